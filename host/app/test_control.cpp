@@ -1,0 +1,97 @@
+#include "app/test_control.h"
+
+#include <gio/gio.h>
+#include <gio/gunixsocketaddress.h>
+#include <glib/gstdio.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/app_context.h"
+#include "platform/shell.h"
+
+namespace qs {
+namespace {
+
+using nlohmann::json;
+
+struct Connection {
+  AppContext* app;
+  GSocketConnection* socket;
+  GDataInputStream* in;
+};
+
+void reply(Connection* c, const json& message) {
+  std::string line = message.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+  GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(c->socket));
+  g_output_stream_write_all(out, line.data(), line.size(), nullptr, nullptr, nullptr);
+}
+
+void read_next(Connection* c);
+
+void on_line(GObject* source, GAsyncResult* result, gpointer data) {
+  auto* c = static_cast<Connection*>(data);
+  gsize length = 0;
+  g_autofree char* line =
+      g_data_input_stream_read_line_finish(G_DATA_INPUT_STREAM(source), result, &length, nullptr);
+  if (line == nullptr) {
+    g_object_unref(c->in);
+    g_object_unref(c->socket);
+    delete c;
+    return;
+  }
+  json request = json::parse(line, nullptr, false);
+  if (request.contains("window")) {
+    auto state = c->app->shell()->main_window_state();
+    reply(c, {{"ok",
+               {{"visible", state.visible},
+                {"decorated", state.decorated},
+                {"width", state.width},
+                {"height", state.height}}}});
+    read_next(c);
+  } else if (request.contains("eval") && request["eval"].is_string()) {
+    c->app->shell()->run_script(request["eval"].get<std::string>(),
+                                [c](platform::Shell::ScriptResult result) {
+                                  reply(c, result ? json{{"ok", *result}}
+                                                  : json{{"error", result.error()}});
+                                  read_next(c);
+                                });
+  } else {
+    reply(c, {{"error", "unknown request"}});
+    read_next(c);
+  }
+}
+
+void read_next(Connection* c) {
+  g_data_input_stream_read_line_async(c->in, G_PRIORITY_DEFAULT, nullptr, on_line, c);
+}
+
+gboolean on_incoming(GSocketService*, GSocketConnection* socket, GObject*, gpointer data) {
+  auto* c = new Connection{static_cast<AppContext*>(data), G_SOCKET_CONNECTION(g_object_ref(socket)),
+                           nullptr};
+  c->in = g_data_input_stream_new(g_io_stream_get_input_stream(G_IO_STREAM(socket)));
+  read_next(c);
+  return TRUE;
+}
+
+}  // namespace
+
+void start_test_control(AppContext& app) {
+  const char* path = g_getenv("QUILLSPARK_TEST_CONTROL");
+  if (path == nullptr || app.shell() == nullptr) return;
+  g_unlink(path);
+  GSocketService* service = g_socket_service_new();
+  GSocketAddress* address = g_unix_socket_address_new(path);
+  GError* error = nullptr;
+  if (!g_socket_listener_add_address(G_SOCKET_LISTENER(service), address, G_SOCKET_TYPE_STREAM,
+                                     G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, &error)) {
+    std::fprintf(stderr, "test control: %s\n", error->message);
+    g_clear_error(&error);
+  }
+  g_object_unref(address);
+  g_signal_connect(service, "incoming", G_CALLBACK(on_incoming), &app);
+  g_socket_service_start(service);
+}
+
+}  // namespace qs

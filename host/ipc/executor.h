@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+namespace qs::ipc {
+
+// Where work runs: the event loop (GTK main loop) or a worker thread.
+class Executor {
+ public:
+  virtual ~Executor() = default;
+  virtual void run_on_worker(std::function<void()> work) = 0;
+  // Safe to call from any thread.
+  virtual void run_on_event_loop(std::function<void()> work) = 0;
+};
+
+// The GLib main context and a pool of worker threads.
+class GlibExecutor final : public Executor {
+ public:
+  GlibExecutor();
+  ~GlibExecutor() override;
+  void run_on_worker(std::function<void()> work) override;
+  void run_on_event_loop(std::function<void()> work) override;
+
+ private:
+  struct Pool;
+  Pool* pool_;
+};
+
+}  // namespace qs::ipc

@@ -1,0 +1,57 @@
+#include <glib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "ipc/executor.h"
+
+namespace qs::ipc {
+
+using Work = std::function<void()>;
+
+struct GlibExecutor::Pool {
+  GThreadPool* pool = nullptr;
+};
+
+namespace {
+
+void run_work(gpointer data, gpointer) {
+  std::unique_ptr<Work> work(static_cast<Work*>(data));
+  (*work)();
+}
+
+gboolean run_once(gpointer data) {
+  (*static_cast<Work*>(data))();
+  return G_SOURCE_REMOVE;
+}
+
+void drop_work(gpointer data) { delete static_cast<Work*>(data); }
+
+}  // namespace
+
+GlibExecutor::GlibExecutor() : pool_(new Pool) {
+  GError* error = nullptr;
+  // Unbounded and shared: a long device write never holds back an update check.
+  pool_->pool = g_thread_pool_new(run_work, nullptr, -1, FALSE, &error);
+  if (pool_->pool == nullptr) {
+    std::fputs("failed to spawn thread\n", stderr);
+    std::exit(1);
+  }
+}
+
+GlibExecutor::~GlibExecutor() {
+  g_thread_pool_free(pool_->pool, FALSE, FALSE);
+  delete pool_;
+}
+
+void GlibExecutor::run_on_worker(Work work) {
+  g_thread_pool_push(pool_->pool, new Work(std::move(work)), nullptr);
+}
+
+void GlibExecutor::run_on_event_loop(Work work) {
+  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, run_once, new Work(std::move(work)),
+                             drop_work);
+}
+
+}  // namespace qs::ipc

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <hidapi/hidapi.h>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace qs {
+
+enum class LinkKind { wired, dongle };
+
+constexpr std::string_view link_name(LinkKind kind) {
+  return kind == LinkKind::wired ? "wired" : "dongle";
+}
+
+struct HidDeviceCloser {
+  void operator()(hid_device* device) const noexcept { hid_close(device); }
+};
+using HidDevicePtr = std::unique_ptr<hid_device, HidDeviceCloser>;
+
+// The mouse's open vendor interface; dropping it closes the device. It never keeps
+// the path it was opened from.
+struct OpenMouse {
+  HidDevicePtr device;
+  std::uint8_t target = 0;
+  LinkKind link = LinkKind::wired;
+};
+
+}  // namespace qs

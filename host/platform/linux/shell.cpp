@@ -1,0 +1,360 @@
+#include "platform/shell.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/linux/ui_scheme.h"
+
+namespace qs::platform {
+namespace {
+
+using nlohmann::json;
+using namespace linux_shell;
+
+constexpr int kWidth = 1380;
+constexpr int kHeight = 860;
+constexpr int kMinWidth = 1100;
+constexpr int kMinHeight = 680;
+constexpr const char* kFatal = "error while running Quillspark";
+
+std::string to_js(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool is_ui_uri(const char* uri) {
+  return uri != nullptr && std::string_view(uri).starts_with(kUiOrigin);
+}
+
+class LinuxShell final : public Shell, public ipc::EventSink {
+ public:
+  LinuxShell(ipc::Registry& registry, ShellOptions options)
+      : registry_(registry), options_(std::move(options)) {}
+
+  int run(int argc, char** argv);
+
+  void show_main_window() override {
+    if (window_ == nullptr) return;
+    gtk_widget_show(window_);
+    gtk_window_deiconify(GTK_WINDOW(window_));
+    gtk_window_present(GTK_WINDOW(window_));
+  }
+
+  void exit(int code) override {
+    exit_code_ = code;
+    g_application_quit(G_APPLICATION(app_));
+  }
+
+  ipc::EventSink& events() override { return *this; }
+
+  WindowState main_window_state() override {
+    WindowState state;
+    if (window_ == nullptr) return state;
+    state.visible = gtk_widget_get_mapped(window_);
+    state.decorated = gtk_window_get_decorated(GTK_WINDOW(window_));
+    gtk_window_get_size(GTK_WINDOW(window_), &state.width, &state.height);
+    return state;
+  }
+
+  void run_script(const std::string& body, std::function<void(ScriptResult)> done) override;
+
+  void emit(std::string_view name, const json& payload) noexcept override {
+    try {
+      auto script = std::make_unique<std::string>("window.__quillsparkEmit&&window.__quillsparkEmit(" +
+                                                  to_js(json(name)) + "," + to_js(payload) + ")");
+      g_main_context_invoke_full(
+          nullptr, G_PRIORITY_DEFAULT,
+          [](gpointer data) -> gboolean {
+            auto* self_and_script = static_cast<std::pair<LinuxShell*, std::string>*>(data);
+            if (auto* view = self_and_script->first->view_) {
+              webkit_web_view_evaluate_javascript(view, self_and_script->second.c_str(), -1,
+                                                  nullptr, nullptr, nullptr, nullptr, nullptr);
+            }
+            return G_SOURCE_REMOVE;
+          },
+          new std::pair<LinuxShell*, std::string>(this, std::move(*script)),
+          [](gpointer data) { delete static_cast<std::pair<LinuxShell*, std::string>*>(data); });
+    } catch (...) {
+      // An event that cannot be delivered is dropped.
+    }
+  }
+
+ private:
+  static int on_command_line(GApplication*, GApplicationCommandLine* line, gpointer data);
+  static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
+                             WebKitScriptMessageReply* reply, gpointer data);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer);
+  static void on_download(WebKitWebContext*, WebKitDownload* download, gpointer data);
+
+  bool start(GApplicationCommandLine* line);
+  void build_window();
+  void window_action(std::string_view action);
+
+  ipc::Registry& registry_;
+  ShellOptions options_;
+  GtkApplication* app_ = nullptr;
+  GtkWidget* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  bool started_ = false;
+  int exit_code_ = 0;
+};
+
+void LinuxShell::build_window() {
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_widget_set_name(window_, "main");
+  gtk_window_set_title(GTK_WINDOW(window_), "Quillspark");
+  gtk_window_set_icon_name(GTK_WINDOW(window_), "com.dervel.quillspark");
+  gtk_window_set_default_size(GTK_WINDOW(window_), kWidth, kHeight);
+  GdkGeometry hints{};
+  hints.min_width = kMinWidth;
+  hints.min_height = kMinHeight;
+  gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &hints, GDK_HINT_MIN_SIZE);
+  gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
+  gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);
+  gtk_application_add_window(app_, GTK_WINDOW(window_));
+  // Closing hides: the UI, the tray and the background threads live on.
+  g_signal_connect(window_, "delete-event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
+
+  WebKitWebContext* context = webkit_web_context_get_default();
+  register_ui_scheme(context);
+  g_signal_connect(context, "download-started", G_CALLBACK(on_download), this);
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  if (GBytes* glue = bridge_glue()) {
+    std::string source(static_cast<const char*>(g_bytes_get_data(glue, nullptr)),
+                       g_bytes_get_size(glue));
+    const char* allow[] = {"quillspark://app/*", nullptr};
+    WebKitUserScript* script = webkit_user_script_new(
+        source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+    g_bytes_unref(glue);
+  }
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "quillspark",
+                                                                         nullptr);
+  g_signal_connect(content, "script-message-with-reply-received::quillspark",
+                   G_CALLBACK(on_message), this);
+
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                       "user-content-manager", content, nullptr));
+  g_object_unref(content);
+  WebKitSettings* settings = webkit_web_view_get_settings(view_);
+  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  webkit_settings_set_enable_developer_extras(settings, g_getenv("QUILLSPARK_DEVTOOLS") != nullptr);
+  GdkRGBA background{0.059, 0.067, 0.082, 1.0};
+  webkit_web_view_set_background_color(view_, &background);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  gtk_widget_show(GTK_WIDGET(view_));
+  webkit_web_view_load_uri(view_, kUiIndex);
+}
+
+bool LinuxShell::start(GApplicationCommandLine* line) {
+  (void)line;
+  build_window();
+  if (options_.setup) {
+    auto done = options_.setup(*this);
+    if (!done) {
+      std::fprintf(stderr, "%s\n", kFatal);
+      if (!done.error().empty()) std::fprintf(stderr, "%s\n", done.error().c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+int LinuxShell::on_command_line(GApplication*, GApplicationCommandLine* line, gpointer data) {
+  auto* self = static_cast<LinuxShell*>(data);
+  // A later launch only brings the running window forward; its arguments are ignored.
+  if (g_application_command_line_get_is_remote(line) || self->started_) {
+    self->show_main_window();
+    return 0;
+  }
+  self->started_ = true;
+  if (!self->start(line)) self->exit(1);
+  return 0;
+}
+
+void LinuxShell::window_action(std::string_view action) {
+  if (window_ == nullptr) return;
+  auto* window = GTK_WINDOW(window_);
+  if (action == "minimize") {
+    gtk_window_iconify(window);
+  } else if (action == "toggleMaximize") {
+    if (gtk_window_is_maximized(window)) {
+      gtk_window_unmaximize(window);
+    } else {
+      gtk_window_maximize(window);
+    }
+  } else if (action == "startDragging") {
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window_));
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (pointer == nullptr) return;
+    int x = 0;
+    int y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    gtk_window_begin_move_drag(window, 1, x, y, GDK_CURRENT_TIME);
+  } else {
+    gtk_window_close(window);
+  }
+}
+
+gboolean LinuxShell::on_message(WebKitUserContentManager*, JSCValue* value,
+                                WebKitScriptMessageReply* reply, gpointer data) {
+  auto* self = static_cast<LinuxShell*>(data);
+  // Only our own documents may reach the host.
+  if (!is_ui_uri(webkit_web_view_get_uri(self->view_))) {
+    webkit_script_message_reply_return_error_message(reply, "refused");
+    return TRUE;
+  }
+  g_autofree char* text = jsc_value_to_json(value, 0);
+  json message = json::parse(text ? text : "null", nullptr, false);
+  if (!message.is_object()) {
+    webkit_script_message_reply_return_error_message(reply, "bad message");
+    return TRUE;
+  }
+  if (auto win = message.find("win"); win != message.end() && win->is_string()) {
+    self->window_action(win->get<std::string>());
+    webkit_script_message_reply_return_value(reply,
+                                             jsc_value_new_null(jsc_value_get_context(value)));
+    return TRUE;
+  }
+  auto cmd = message.find("cmd");
+  if (cmd == message.end() || !cmd->is_string()) {
+    webkit_script_message_reply_return_error_message(reply, "bad message");
+    return TRUE;
+  }
+  json args = message.value("args", json::object());
+  webkit_script_message_reply_ref(reply);
+  JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
+  self->registry_.dispatch(cmd->get<std::string>(), args, [reply, context](ipc::Reply result) {
+    if (result) {
+      std::string out = to_js(*result);
+      JSCValue* js = jsc_value_new_from_json(context, out.c_str());
+      webkit_script_message_reply_return_value(reply, js);
+      g_object_unref(js);
+    } else {
+      webkit_script_message_reply_return_error_message(reply, result.error().c_str());
+    }
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(context);
+  });
+  return TRUE;
+}
+
+gboolean LinuxShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                      WebKitPolicyDecisionType type, gpointer) {
+  switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+      auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+      WebKitNavigationAction* action =
+          webkit_navigation_policy_decision_get_navigation_action(navigation);
+      const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      if (is_ui_uri(uri)) {
+        webkit_policy_decision_use(decision);
+      } else {
+        webkit_policy_decision_ignore(decision);
+      }
+      return TRUE;
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+// Only the UI's own exports (blob: documents of its origin) may be saved, and only
+// where the user chooses.
+void LinuxShell::on_download(WebKitWebContext*, WebKitDownload* download, gpointer data) {
+  auto* self = static_cast<LinuxShell*>(data);
+  const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
+  if (uri == nullptr || !std::string_view(uri).starts_with("blob:quillspark://app/")) {
+    webkit_download_cancel(download);
+    return;
+  }
+  g_signal_connect(
+      download, "decide-destination",
+      G_CALLBACK(+[](WebKitDownload* dl, gchar* suggested, gpointer shell) -> gboolean {
+        auto* owner = static_cast<LinuxShell*>(shell);
+        GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+            nullptr, GTK_WINDOW(owner->window_), GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+        gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
+        gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), suggested);
+        if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+          g_autofree char* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
+          webkit_download_set_allow_overwrite(dl, TRUE);
+          webkit_download_set_destination(dl, path);
+        } else {
+          webkit_download_cancel(dl);
+        }
+        g_object_unref(chooser);
+        return TRUE;
+      }),
+      self);
+}
+
+void LinuxShell::run_script(const std::string& body, std::function<void(ScriptResult)> done) {
+  if (view_ == nullptr) {
+    done(std::unexpected("no window"));
+    return;
+  }
+  // The result travels back as JSON text, so any value of the page reads the same here.
+  std::string wrapped = "return JSON.stringify(await (async () => {" + body + "})() ?? null);";
+  webkit_web_view_call_async_javascript_function(
+      view_, wrapped.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+      +[](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::function<void(ScriptResult)>> callback(
+            static_cast<std::function<void(ScriptResult)>*>(data));
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(source), result, &error);
+        if (value == nullptr) {
+          std::string text = error ? error->message : "script failed";
+          g_clear_error(&error);
+          (*callback)(std::unexpected(text));
+          return;
+        }
+        g_autofree char* text = jsc_value_to_string(value);
+        g_object_unref(value);
+        (*callback)(json::parse(text ? text : "null", nullptr, false));
+      },
+      new std::function<void(ScriptResult)>(std::move(done)));
+}
+
+int LinuxShell::run(int argc, char** argv) {
+  if (!gtk_init_check(&argc, &argv)) {
+    std::fprintf(stderr, "%s\n", kFatal);
+    return 1;
+  }
+  GApplicationFlags flags = G_APPLICATION_HANDLES_COMMAND_LINE;
+  // Without a session bus there is no one to hand over to: run on our own.
+  GError* error = nullptr;
+  if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)) {
+    g_object_unref(bus);
+  } else {
+    g_clear_error(&error);
+    flags = static_cast<GApplicationFlags>(flags | G_APPLICATION_NON_UNIQUE);
+  }
+  app_ = gtk_application_new(options_.app_id.c_str(), flags);
+  g_signal_connect(app_, "command-line", G_CALLBACK(on_command_line), this);
+  int status = g_application_run(G_APPLICATION(app_), argc, argv);
+  g_object_unref(app_);
+  return exit_code_ != 0 ? exit_code_ : status;
+}
+
+}  // namespace
+
+int run_shell(int argc, char** argv, ipc::Registry& registry, ShellOptions options) {
+  LinuxShell shell(registry, std::move(options));
+  return shell.run(argc, argv);
+}
+
+}  // namespace qs::platform

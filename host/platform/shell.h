@@ -1,0 +1,50 @@
+#pragma once
+
+#include <expected>
+#include <functional>
+#include <string>
+
+#include "ipc/event_sink.h"
+#include "ipc/executor.h"
+#include "ipc/registry.h"
+
+namespace qs::platform {
+
+// The window shell: one borderless main window showing the embedded UI, the command
+// channel between that UI and the registry, and the single-instance guard.
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  // Show, un-minimize and focus the main window; each step's failure is ignored.
+  virtual void show_main_window() = 0;
+  // Ends the event loop; run_shell then returns `code`.
+  virtual void exit(int code) = 0;
+  virtual ipc::EventSink& events() = 0;
+
+  struct WindowState {
+    bool visible = false;
+    bool decorated = false;
+    int width = 0;
+    int height = 0;
+  };
+  virtual WindowState main_window_state() = 0;
+
+  using ScriptResult = std::expected<nlohmann::json, std::string>;
+  // Runs the body of an async function in the UI's page; the reply is its JSON result.
+  virtual void run_script(const std::string& body, std::function<void(ScriptResult)> done) = 0;
+};
+
+// Runs once on the event loop after the hidden main window exists. An error text
+// ends the process with "error while running Quillspark".
+using SetupStep = std::function<std::expected<void, std::string>(Shell&)>;
+
+struct ShellOptions {
+  std::string app_id;  // also the single-instance name
+  SetupStep setup;
+};
+
+// Runs the application until it exits and returns the exit code. A later launch
+// while one runs hands over to it (which shows its window) and returns 0.
+int run_shell(int argc, char** argv, ipc::Registry& registry, ShellOptions options);
+
+}  // namespace qs::platform

@@ -1,0 +1,20 @@
+// Bundles the UI into dist/ui: index.html, app.js, app.css and the host's bridge glue.
+import { build } from "esbuild";
+import { copyFile, mkdir } from "node:fs/promises";
+
+const outdir = "dist/ui";
+await mkdir(outdir, { recursive: true });
+
+const common = {
+  bundle: true,
+  minify: true,
+  target: "es2022",
+  logLevel: "warning",
+  legalComments: "none",
+};
+
+await Promise.all([
+  build({ ...common, entryPoints: { app: "ui/main.ts" }, outdir, format: "esm", sourcemap: false }),
+  build({ ...common, entryPoints: { bridge: "ui/bridge/glue.ts" }, outdir, format: "iife" }),
+  copyFile("ui/index.html", `${outdir}/index.html`),
+]);

@@ -1,0 +1,175 @@
+// Starts the application the way a user's session would, in isolation: a private
+// D-Bus session bus and temporary XDG directories per session, on the X display that
+// the suite runs under.
+import { spawn, execFileSync, type ChildProcess } from "node:child_process";
+import { mkdtempSync, mkdirSync, rmSync, existsSync } from "node:fs";
+import { connect, type Socket } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { createInterface } from "node:readline";
+
+export const APP = resolve(process.env.QS_APP ?? "build/host/app/quillspark-sim");
+
+/** Resolves once `check` holds, polling every 50 ms; rejects after `ms`. */
+export async function until<T>(check: () => T | Promise<T>, ms = 20_000, what = "condition"): Promise<NonNullable<T>> {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await check();
+    if (value) return value as NonNullable<T>;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+export interface WindowState {
+  visible: boolean;
+  decorated: boolean;
+  width: number;
+  height: number;
+}
+
+export class AppProcess {
+  readonly exited: Promise<number | null>;
+  private socket?: Socket;
+  private pending: ((line: string) => void)[] = [];
+  output = "";
+
+  constructor(
+    readonly proc: ChildProcess,
+    private readonly controlPath: string,
+  ) {
+    proc.stdout?.on("data", (d) => (this.output += String(d)));
+    proc.stderr?.on("data", (d) => (this.output += String(d)));
+    this.exited = new Promise((r) => proc.on("exit", (code) => r(code)));
+  }
+
+  private async control(): Promise<Socket> {
+    if (this.socket) return this.socket;
+    await until(
+      () => {
+        if (this.proc.exitCode !== null) throw new Error(`the app exited (${this.proc.exitCode}): ${this.output}`);
+        return existsSync(this.controlPath);
+      },
+      30_000,
+      "the test control socket",
+    );
+    const socket = await new Promise<Socket>((res, rej) => {
+      const s = connect(this.controlPath, () => res(s));
+      s.on("error", rej);
+    });
+    createInterface({ input: socket }).on("line", (line) => this.pending.shift()?.(line));
+    this.socket = socket;
+    return socket;
+  }
+
+  private async request(message: object): Promise<unknown> {
+    const socket = await this.control();
+    const line = await new Promise<string>((res) => {
+      this.pending.push(res);
+      socket.write(JSON.stringify(message) + "\n");
+    });
+    const reply = JSON.parse(line) as { ok?: unknown; error?: string };
+    if (reply.error !== undefined) throw new Error(reply.error);
+    return reply.ok;
+  }
+
+  window(): Promise<WindowState> {
+    return this.request({ window: true }) as Promise<WindowState>;
+  }
+
+  /** Runs the body of an async function in the UI page and returns its result. */
+  eval<T = unknown>(body: string): Promise<T> {
+    return this.request({ eval: body }) as Promise<T>;
+  }
+
+  /** Resolves once the UI document has loaded with the bridge in place. */
+  async ready(): Promise<void> {
+    await until(async () => {
+      try {
+        return await this.eval<boolean>("return document.readyState === 'complete' && !!window.__quillsparkHost");
+      } catch {
+        return false;
+      }
+    }, 30_000, "the UI to load");
+  }
+
+  async kill(): Promise<void> {
+    this.socket?.destroy();
+    if (this.proc.exitCode === null && this.proc.pid) {
+      try {
+        process.kill(-this.proc.pid, "SIGKILL");
+      } catch {
+        // already gone
+      }
+    }
+    await this.exited;
+  }
+}
+
+export class Session {
+  readonly dir: string;
+  readonly env: NodeJS.ProcessEnv;
+  private readonly bus: ChildProcess;
+  private readonly apps: AppProcess[] = [];
+  private launches = 0;
+
+  private constructor(bus: ChildProcess, address: string, dir: string, extraEnv: NodeJS.ProcessEnv) {
+    this.bus = bus;
+    this.dir = dir;
+    this.env = {
+      PATH: process.env.PATH,
+      DISPLAY: process.env.DISPLAY,
+      XAUTHORITY: process.env.XAUTHORITY,
+      LANG: "C.UTF-8",
+      HOME: join(dir, "home"),
+      XDG_CONFIG_HOME: join(dir, "config"),
+      XDG_DATA_HOME: join(dir, "data"),
+      XDG_CACHE_HOME: join(dir, "cache"),
+      XDG_RUNTIME_DIR: join(dir, "runtime"),
+      DBUS_SESSION_BUS_ADDRESS: address,
+      NO_AT_BRIDGE: "1",
+      ...extraEnv,
+    };
+  }
+
+  static async start(extraEnv: NodeJS.ProcessEnv = {}): Promise<Session> {
+    const dir = mkdtempSync(join(tmpdir(), "qs-session-"));
+    for (const sub of ["home", "config", "data", "cache", "runtime"]) mkdirSync(join(dir, sub), { mode: 0o700 });
+    const bus = spawn("dbus-daemon", ["--session", "--nofork", "--nopidfile", "--print-address=1"], {
+      stdio: ["ignore", "pipe", "ignore"],
+    });
+    const address = await new Promise<string>((res, rej) => {
+      createInterface({ input: bus.stdout! }).once("line", res);
+      bus.on("error", rej);
+    });
+    return new Session(bus, address.trim(), dir, extraEnv);
+  }
+
+  path(...parts: string[]): string {
+    return join(this.dir, ...parts);
+  }
+
+  launch(args: string[] = [], env: NodeJS.ProcessEnv = {}): AppProcess {
+    const control = this.path("runtime", `control-${this.launches++}.sock`);
+    const proc = spawn(APP, args, {
+      env: { ...this.env, QUILLSPARK_TEST_CONTROL: control, ...env },
+      stdio: ["ignore", "pipe", "pipe"],
+      detached: true, // its own process group, so the web processes go with it
+    });
+    const app = new AppProcess(proc, control);
+    this.apps.push(app);
+    return app;
+  }
+
+  /** Top-level X windows titled "Quillspark". */
+  mainWindows(): number {
+    const tree = execFileSync("xwininfo", ["-root", "-tree"], { env: this.env, encoding: "utf8" });
+    return tree.split("\n").filter((l) => /"Quillspark": \(/.test(l)).length;
+  }
+
+  async stop(): Promise<void> {
+    await Promise.all(this.apps.map((a) => a.kill()));
+    this.bus.kill();
+    rmSync(this.dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  }
+}

@@ -1,0 +1,68 @@
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { Session, until } from "./harness";
+
+let session: Session;
+beforeEach(async () => {
+  session = await Session.start();
+});
+afterEach(async () => {
+  await session.stop();
+});
+
+describe("main window and single instance", () => {
+  it("starts hidden with --hidden, yet the UI boots", async () => {
+    const app = session.launch(["--hidden"]);
+    await app.ready();
+    expect((await app.window()).visible).toBe(false);
+  });
+
+  it("shows a borderless 1380 × 860 window otherwise", async () => {
+    const app = session.launch();
+    await app.ready();
+    await until(async () => (await app.window()).visible, 10_000, "the window to map");
+    expect(await app.window()).toEqual({ visible: true, decorated: false, width: 1380, height: 860 });
+  });
+
+  it.each([[[]], [["--hidden"]]])("a second launch %j brings the first window forward and exits 0", async (args) => {
+    const first = session.launch(["--hidden"]);
+    await first.ready();
+    const second = session.launch(args);
+    expect(await second.exited).toBe(0);
+    await until(async () => (await first.window()).visible, 10_000, "the first window to show");
+    expect(session.mainWindows()).toBe(1);
+  });
+
+  it("hides on a close request and keeps running", async () => {
+    const app = session.launch();
+    await app.ready();
+    await until(async () => (await app.window()).visible, 10_000, "the window to map");
+    await app.eval("window.__quillsparkHost.win('close')");
+    await until(async () => !(await app.window()).visible, 10_000, "the window to hide");
+    expect(app.proc.exitCode).toBeNull();
+    // The page survived: the bridge still answers.
+    await expect(app.eval("return await window.__quillsparkHost.invoke('nope').catch((e) => e)")).resolves.toBe(
+      "command nope not found",
+    );
+  });
+});
+
+describe("embedded documents and bridge", () => {
+  it("serves the UI from memory and refuses every other origin", async () => {
+    const app = session.launch(["--hidden"]);
+    await app.ready();
+    expect(await app.eval("return location.href")).toBe("quillspark://app/index.html");
+    expect(await app.eval("return window.isSecureContext")).toBe(true);
+    await app.eval("location.href = 'https://example.com/'; await new Promise((r) => setTimeout(r, 300))");
+    expect(await app.eval("return location.href")).toBe("quillspark://app/index.html");
+    expect(await app.eval("return window.open('https://example.com/') === null")).toBe(true);
+  });
+
+  it("round-trips a command and its argument errors through the bridge", async () => {
+    const app = session.launch(["--hidden"]);
+    await app.ready();
+    const result = await app.eval<string>(
+      "return await window.__quillsparkHost.invoke('nope', { a: 1 }).then(() => 'resolved', (e) => typeof e + ':' + e)",
+    );
+    expect(result).toBe("string:command nope not found");
+  });
+});
