@@ -18,7 +18,7 @@ host: ui
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-host-asan: ui
+host-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQS_SANITIZE=ON -DQS_WITH_GUI=OFF >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
@@ -26,11 +26,11 @@ build: host
 
 run: build
 	@scripts/need-display.sh
-	$(BUILD)/host/app/quillspark
+	$(BUILD)/bin/quillspark
 
 demo: build
 	@scripts/need-display.sh
-	$(BUILD)/host/app/quillspark-sim
+	$(BUILD)/bin/quillspark-sim
 
 preview: ui
 	node scripts/preview.mjs

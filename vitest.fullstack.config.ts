@@ -6,6 +6,7 @@ export default defineConfig({
   test: {
     include: ["tests/fullstack/**/*.test.ts"],
     environment: "node",
+    passWithNoTests: true,
     testTimeout: 90_000,
     hookTimeout: 60_000,
     fileParallelism: false,

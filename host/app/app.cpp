@@ -16,17 +16,18 @@ bool started_hidden(int argc, char** argv) {
   return false;
 }
 
+// Each module registers its own commands.
 void register_commands(ipc::Registry& registry, AppContext& app) {
   (void)registry;
   (void)app;
-  // Each module registers its own commands here.
 }
 
 }  // namespace
 
 int run_app(int argc, char** argv, AppExtras extras) {
+  RealSleeper real_sleeper;
   ipc::GlibExecutor executor;
-  AppContext app(executor);
+  AppContext app(executor, extras.sleeper ? *extras.sleeper : real_sleeper);
   ipc::Registry registry(executor);
   register_commands(registry, app);
 
@@ -34,12 +35,13 @@ int run_app(int argc, char** argv, AppExtras extras) {
   platform::ShellOptions options;
   options.app_id = "com.dervel.quillspark";
   options.setup = [&](platform::Shell& shell) -> std::expected<void, std::string> {
-    app.attach(&shell);
-    // 1. configuration cache from config.json (host storage)
-    // 2-3. tray icon and its first menu (host services)
+    app.attach_events(&shell.events());
+    app.set_actions({[&shell] { shell.show_main_window(); }, [&shell](int code) { shell.exit(code); }});
+    // The configuration cache from config.json.
+    // The tray icon with its first menu.
     if (!hidden) app.show_main_window();
-    // 5. status poller, then the automatic switch thread
-    if (extras.after_setup) extras.after_setup(app);
+    // The status poller, then the automatic switch thread.
+    if (extras.after_setup) extras.after_setup(app, shell);
     return {};
   };
   return platform::run_shell(argc, argv, registry, std::move(options));

@@ -5,10 +5,16 @@
 namespace qs {
 
 class AppContext;
+class Sleeper;
+namespace platform {
+class Shell;
+}
 
 struct AppExtras {
+  // Waits of device and background code; a real sleeper when null.
+  Sleeper* sleeper = nullptr;
   // Runs at the end of the setup step; the emulator build uses it for its test hooks.
-  std::function<void(AppContext&)> after_setup;
+  std::function<void(AppContext&, platform::Shell&)> after_setup;
 };
 
 // Start-up, then the event loop until the application exits; returns the exit code.

@@ -1,19 +1,17 @@
 #include "app/app_context.h"
 
-#include "platform/shell.h"
-
 namespace qs {
 
 void AppContext::emit(std::string_view name, const nlohmann::json& payload) noexcept {
-  if (auto* shell = shell_.load()) shell->events().emit(name, payload);
+  if (auto* sink = events_.load()) sink->emit(name, payload);
 }
 
-void AppContext::show_main_window() {
-  if (auto* shell = shell_.load()) shell->show_main_window();
+void AppContext::show_main_window() const {
+  if (actions_.show_main_window) actions_.show_main_window();
 }
 
-void AppContext::exit(int code) {
-  if (auto* shell = shell_.load()) shell->exit(code);
+void AppContext::exit(int code) const {
+  if (actions_.exit) actions_.exit(code);
 }
 
 void AppContext::refresh_tray() {

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "app/app_context.h"
 #include "platform/shell.h"
 
 namespace qs {
@@ -17,7 +16,7 @@ namespace {
 using nlohmann::json;
 
 struct Connection {
-  AppContext* app;
+  platform::Shell* shell;
   GSocketConnection* socket;
   GDataInputStream* in;
 };
@@ -43,7 +42,7 @@ void on_line(GObject* source, GAsyncResult* result, gpointer data) {
   }
   json request = json::parse(line, nullptr, false);
   if (request.contains("window")) {
-    auto state = c->app->shell()->main_window_state();
+    auto state = c->shell->main_window_state();
     reply(c, {{"ok",
                {{"visible", state.visible},
                 {"decorated", state.decorated},
@@ -51,7 +50,7 @@ void on_line(GObject* source, GAsyncResult* result, gpointer data) {
                 {"height", state.height}}}});
     read_next(c);
   } else if (request.contains("eval") && request["eval"].is_string()) {
-    c->app->shell()->run_script(request["eval"].get<std::string>(),
+    c->shell->run_script(request["eval"].get<std::string>(),
                                 [c](platform::Shell::ScriptResult result) {
                                   reply(c, result ? json{{"ok", *result}}
                                                   : json{{"error", result.error()}});
@@ -68,7 +67,7 @@ void read_next(Connection* c) {
 }
 
 gboolean on_incoming(GSocketService*, GSocketConnection* socket, GObject*, gpointer data) {
-  auto* c = new Connection{static_cast<AppContext*>(data), G_SOCKET_CONNECTION(g_object_ref(socket)),
+  auto* c = new Connection{static_cast<platform::Shell*>(data), G_SOCKET_CONNECTION(g_object_ref(socket)),
                            nullptr};
   c->in = g_data_input_stream_new(g_io_stream_get_input_stream(G_IO_STREAM(socket)));
   read_next(c);
@@ -77,9 +76,9 @@ gboolean on_incoming(GSocketService*, GSocketConnection* socket, GObject*, gpoin
 
 }  // namespace
 
-void start_test_control(AppContext& app) {
+void start_test_control(AppContext&, platform::Shell& shell) {
   const char* path = g_getenv("QUILLSPARK_TEST_CONTROL");
-  if (path == nullptr || app.shell() == nullptr) return;
+  if (path == nullptr) return;
   g_unlink(path);
   GSocketService* service = g_socket_service_new();
   GSocketAddress* address = g_unix_socket_address_new(path);
@@ -90,7 +89,7 @@ void start_test_control(AppContext& app) {
     g_clear_error(&error);
   }
   g_object_unref(address);
-  g_signal_connect(service, "incoming", G_CALLBACK(on_incoming), &app);
+  g_signal_connect(service, "incoming", G_CALLBACK(on_incoming), &shell);
   g_socket_service_start(service);
 }
 

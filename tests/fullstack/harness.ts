@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 
-export const APP = resolve(process.env.QS_APP ?? "build/host/app/quillspark-sim");
+export const APP = resolve(process.env.QS_APP ?? "build/bin/quillspark-sim");
 
 /** Resolves once `check` holds, polling every 50 ms; rejects after `ms`. */
 export async function until<T>(check: () => T | Promise<T>, ms = 20_000, what = "condition"): Promise<NonNullable<T>> {
