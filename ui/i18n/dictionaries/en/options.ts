@@ -1,0 +1,18 @@
+export const options = {
+  "opt.writes.d": "Writes buttons and macros into the mouse. Off in this first build until the hardware tests are done (docs/HARDWARE-TODO.md): the app only reads the mouse and switches profiles.",
+  "opt.autostart": "Start with Windows",
+  "opt.autostart.d": "Starts hidden in the tray, so the automatic profile switch is ready before your first game.",
+  "opt.imported": "Configuration imported",
+  "opt.importBad": "Not a Quillspark configuration file",
+  "opt.backup.d": "Saved on {date} (5 profiles, {n} macro slot(s)). Restore puts the mouse back exactly as it was.",
+  "opt.restore.off": "Turn on “Write to the mouse” first",
+  "opt.restoreTitle": "Restore the original mouse configuration?",
+  "opt.restoreText": "The 5 button tables and the macro slots saved on the first read are written back, then Quillspark reads the mouse again. Your Quillspark macros stay in the library.",
+  "opt.restored": "Mouse restored to its original configuration",
+  "opt.restoreFail": "Restore failed",
+  "upd.title": "Quillspark v{v} is available",
+  "upd.uac": "You run v{cur}. Windows asks for confirmation (UAC), then Quillspark restarts by itself.",
+  "upd.failed": "Update failed",
+  "upd.none": "Quillspark v{v} is up to date",
+  "upd.error": "Could not check for updates",
+};
