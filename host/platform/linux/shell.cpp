@@ -121,6 +121,8 @@ void LinuxShell::build_window() {
   g_signal_connect(window_, "delete-event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
 
   WebKitWebContext* context = webkit_web_context_get_default();
+  // One local document: no page or resource caches worth their memory.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_ui_scheme(context);
   g_signal_connect(context, "download-started", G_CALLBACK(on_download), this);
 
@@ -146,6 +148,8 @@ void LinuxShell::build_window() {
   g_object_unref(content);
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  // A flat, CSS-drawn UI: software rendering starts faster and spares the GL stack's memory.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   webkit_settings_set_enable_developer_extras(settings, g_getenv("QUILLSPARK_DEVTOOLS") != nullptr);
   GdkRGBA background{0.059, 0.067, 0.082, 1.0};
   webkit_web_view_set_background_color(view_, &background);
