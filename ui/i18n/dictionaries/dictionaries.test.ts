@@ -1,0 +1,29 @@
+import { describe, expect, it } from "vitest";
+import { platformWording } from "../platform-wording";
+import { en, fr } from "./index";
+
+const placeholders = (text: string) => [...new Set(text.match(/\{\w+\}/g) ?? [])].sort();
+
+describe("dictionaries", () => {
+  it("hold the same 378 keys", () => {
+    expect(Object.keys(en)).toHaveLength(378);
+    expect(Object.keys(fr).sort()).toEqual(Object.keys(en).sort());
+  });
+
+  it("use the same placeholders per key, platform wordings included", () => {
+    const variants = Object.values(platformWording).flatMap((w) => [w.en, w.fr]);
+    for (const [key, english] of Object.entries(en)) {
+      const texts = [fr[key as keyof typeof fr], ...variants.map((v) => v[key as keyof typeof en])];
+      for (const text of texts.filter((x) => x !== undefined)) {
+        expect([key, placeholders(text)]).toEqual([key, placeholders(english)]);
+      }
+    }
+  });
+
+  it("quote in each language's own manner", () => {
+    for (const text of Object.values(en)) expect(text).not.toMatch(/[«»]/);
+    for (const text of Object.values(fr)) {
+      expect(text).not.toMatch(/[“”]|«(?! )|(?<! )»|\S[?:](?!\\)/);
+    }
+  });
+});
