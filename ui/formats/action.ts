@@ -1,0 +1,35 @@
+// The shapes of a button's action and of a macro step, shared by the configuration,
+// the compiler and the views.
+
+/** One button-table entry: b0 b1 b2 b3, b3 being the kind. */
+export type Entry = readonly [number, number, number, number];
+
+export type MouseButton = "left" | "right" | "middle" | "back" | "forward";
+export type WheelDirection = "up" | "down" | "left" | "right";
+
+/** A keyboard shortcut: a key name plus modifier flags (a missing flag is false). */
+export interface Combo {
+  code: string;
+  ctrl?: boolean;
+  shift?: boolean;
+  alt?: boolean;
+  win?: boolean;
+}
+
+export type FnAction = { kind: "fn"; id: string };
+export type HotkeyAction = { kind: "hotkey"; combo: Combo };
+export type MacroAction = { kind: "macro"; macroId: string };
+export type LaunchAction = { kind: "launch"; path: string };
+export type RawAction = { kind: "raw"; bytes: Entry };
+
+export type Action = FnAction | HotkeyAction | MacroAction | LaunchAction | RawAction;
+export type ActionKind = Action["kind"];
+
+export type KeyStep = { t: "key"; code: string; down: boolean };
+export type MouseStep = { t: "mouse"; button: MouseButton; down: boolean };
+export type WheelStep = { t: "wheel"; dir: WheelDirection };
+export type DelayStep = { t: "delay"; ms: number };
+
+/** A step without its id: what generated macros are made of. */
+export type StepBody = KeyStep | MouseStep | WheelStep | DelayStep;
+export type MacroStep = StepBody & { id: string };
