@@ -5,6 +5,7 @@
 #include "app/app_context.h"
 #include "ipc/registry.h"
 #include "platform/shell.h"
+#include "storage/storage_commands.h"
 
 namespace qs {
 namespace {
@@ -18,8 +19,7 @@ bool started_hidden(int argc, char** argv) {
 
 // Each module registers its own commands.
 void register_commands(ipc::Registry& registry, AppContext& app) {
-  (void)registry;
-  (void)app;
+  storage::register_storage_commands(registry, app);
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ int run_app(int argc, char** argv, AppExtras extras) {
   options.setup = [&](platform::Shell& shell) -> std::expected<void, std::string> {
     app.attach_events(&shell.events());
     app.set_actions({[&shell] { shell.show_main_window(); }, [&shell](int code) { shell.exit(code); }});
-    // The configuration cache from config.json.
+    storage::load_config_cache(app.shared());
     // The tray icon with its first menu.
     if (!hidden) app.show_main_window();
     // The status poller, then the automatic switch thread.

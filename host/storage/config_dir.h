@@ -1,0 +1,26 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace qs::storage {
+
+// Names the per-user data directory.
+inline constexpr std::string_view kAppIdentifier = "com.dervel.quillspark";
+
+// The user's configuration directory: $XDG_CONFIG_HOME when it is an absolute path,
+// otherwise ~/.config. Read afresh on every call.
+std::expected<std::filesystem::path, std::string> user_config_dir();
+
+// `name` inside the user's configuration directory, created with any missing parent;
+// one that exists already is fine. Errors are the system's text.
+std::expected<std::filesystem::path, std::string> config_subdir(std::string_view name);
+
+// The data directory holding config.json and state.json, created if missing.
+inline std::expected<std::filesystem::path, std::string> data_dir() {
+  return config_subdir(kAppIdentifier);
+}
+
+}  // namespace qs::storage

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace qs::storage::testing {
+
+// Points $XDG_CONFIG_HOME at a fresh temporary directory for the lifetime of the
+// object, so tests never touch the real home.
+class TempConfigHome {
+ public:
+  TempConfigHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qs-test-XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data());
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) previous_ = old;
+    ::setenv("XDG_CONFIG_HOME", config_home().c_str(), 1);
+  }
+  TempConfigHome(const TempConfigHome&) = delete;
+  TempConfigHome& operator=(const TempConfigHome&) = delete;
+  ~TempConfigHome() {
+    if (previous_) {
+      ::setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
+    } else {
+      ::unsetenv("XDG_CONFIG_HOME");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  // A scratch directory; $XDG_CONFIG_HOME is its "config" child, not created yet.
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path config_home() const { return root_ / "config"; }
+
+ private:
+  std::filesystem::path root_;
+  std::optional<std::string> previous_;
+};
+
+}  // namespace qs::storage::testing
