@@ -1,0 +1,57 @@
+import type { DeviceStatus, LinkVia, RunningProcess, UpdateOffer } from "./types";
+
+// Host replies are outside input: each is checked before the rest of the UI trusts it.
+
+export const DEVICE_NAME = "KONE XP Air";
+
+const isObject = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
+
+const text = (value: unknown): string => (typeof value === "string" ? value : "");
+
+export function linkOf(value: unknown): LinkVia | null {
+  return value === "dongle" || value === "wired" ? value : null;
+}
+
+export function batteryOf(value: unknown): number | null {
+  return typeof value === "number" && Number.isFinite(value) ? value : null;
+}
+
+/** The status command never fails: anything unreadable counts as no mouse. */
+export function deviceStatusOf(reply: unknown): DeviceStatus {
+  const r = isObject(reply) ? reply : {};
+  return {
+    connected: r.connected === true,
+    simulated: r.simulated === true,
+    name: typeof r.name === "string" && r.name !== "" ? r.name : DEVICE_NAME,
+    via: linkOf(r.via),
+    battery: batteryOf(r.battery),
+  };
+}
+
+const isByte = (value: unknown): value is number => Number.isInteger(value) && (value as number) >= 0 && (value as number) <= 255;
+
+export function bytesOf(reply: unknown): Uint8Array {
+  if (!Array.isArray(reply) || !reply.every(isByte)) throw "unexpected reply: not a byte record";
+  return Uint8Array.from(reply);
+}
+
+export function processesOf(reply: unknown): RunningProcess[] {
+  if (!Array.isArray(reply)) return [];
+  return reply.filter(isObject).flatMap((p) =>
+    typeof p.exe === "string" && typeof p.startedAt === "number" ? [{ exe: p.exe, startedAt: p.startedAt }] : [],
+  );
+}
+
+export function updateOfferOf(reply: unknown): UpdateOffer {
+  if (!isObject(reply) || typeof reply.version !== "string" || typeof reply.current !== "string") {
+    throw "unexpected reply: not an update offer";
+  }
+  return { version: reply.version, msi: text(reply.msi), notes: text(reply.notes), released: text(reply.released), current: reply.current };
+}
+
+/** The done/total pair of a `hid-progress` event, or null when it carries none. */
+export function progressOf(payload: unknown): { done: number; total: number } | null {
+  if (!isObject(payload) || typeof payload.done !== "number" || typeof payload.total !== "number") return null;
+  return { done: payload.done, total: payload.total };
+}

@@ -1,0 +1,63 @@
+import type { WindowAction } from "../bridge/types";
+
+export type LinkVia = "wired" | "dongle";
+
+/** The mouse as the host (or the simulated mouse) reports it. */
+export interface DeviceStatus {
+  connected: boolean;
+  simulated: boolean;
+  name: string;
+  via: LinkVia | null;
+  /** Percent; null when unknown. */
+  battery: number | null;
+  /** Profile index 0 to 4; only the simulated mouse reports it. */
+  activeProfile?: number;
+}
+
+export interface RunningProcess {
+  exe: string;
+  /** A later start gives a larger number. */
+  startedAt: number;
+}
+
+/** What the update host offers, with the running version. */
+export interface UpdateOffer {
+  version: string;
+  msi: string;
+  notes: string;
+  released: string;
+  current: string;
+}
+
+/** Told after each acknowledged block of a write. */
+export type Progress = (done: number, total: number) => void;
+
+export type Unlisten = () => void;
+
+/** Every way the UI reaches the host, or stands in for it without one. */
+export interface Access {
+  /** A host is present; false in the browser preview with the simulated mouse. */
+  readonly hasHost: boolean;
+  /** The stored configuration, or null when there is none. */
+  loadConfig(): Promise<unknown>;
+  saveConfig(cfg: unknown): Promise<void>;
+  /** The state record under `key`, or null. */
+  loadState(key: string): Promise<unknown>;
+  saveState(key: string, value: unknown): Promise<void>;
+  deviceStatus(): Promise<DeviceStatus>;
+  readButtonTable(profile: number): Promise<Uint8Array>;
+  /** Null for an empty slot. */
+  readMacroSlot(profile: number, key: number): Promise<Uint8Array | null>;
+  writeButtonTable(profile: number, bytes: ArrayLike<number>, progress?: Progress): Promise<void>;
+  writeMacroSlot(profile: number, key: number, bytes: ArrayLike<number>, progress?: Progress): Promise<void>;
+  setActiveProfile(profile: number): Promise<void>;
+  runningProcesses(): Promise<RunningProcess[]>;
+  swarmRunning(): Promise<boolean>;
+  setUiLang(lang: string): Promise<void>;
+  setAutostart(enabled: boolean): Promise<void>;
+  listen(event: string, handler: (payload: unknown) => void): Unlisten;
+  checkUpdate(): Promise<UpdateOffer>;
+  installUpdate(url: string): Promise<void>;
+  openUrl(url: string): Promise<void>;
+  win(action: WindowAction): void;
+}
