@@ -1,0 +1,84 @@
+// @vitest-environment happy-dom
+import { describe, expect, test, vi } from "vitest";
+import { card } from "./display";
+import { foldMatch, foldText } from "./fold";
+import { h } from "./h";
+import { ICON_NAMES, installIcons } from "./icons";
+import { segmented } from "./segmented";
+import { isTyping } from "./typing";
+
+describe("typing test", () => {
+  const editable = h("div", { contentEditable: "true" });
+  test.each([
+    ["a text field", h("input", { type: "text" }), true],
+    ["a search field", h("input", { type: "search" }), true],
+    ["a number field", h("input", { type: "number" }), true],
+    ["a text area", h("textarea"), true],
+    ["an editable element", editable, true],
+    ["a checkbox", h("input", { type: "checkbox" }), false],
+    ["a radio", h("input", { type: "radio" }), false],
+    ["a range", h("input", { type: "range" }), false],
+    ["an input button", h("input", { type: "button" }), false],
+    ["a button", h("button"), false],
+    ["nothing", null, false],
+  ])("%s", (_, target, expected) => {
+    document.body.append(editable);
+    expect(isTyping(target)).toBe(expected);
+  });
+});
+
+test.each([
+  ["Élan Vital", "elan", true],
+  ["Déjà vu", "DEJA", true],
+  ["Profil réglé", "rég", true],
+  ["Macro 1", "macro 2", false],
+])("folding: %j contains %j → %s", (text, query, expected) => {
+  expect(foldMatch(text, query)).toBe(expected);
+});
+
+test("folding drops the combining marks and lower-cases", () => {
+  expect(foldText("Ça Marche À L'Été")).toBe("ca marche a l'ete");
+});
+
+test("the icon sprite goes in once and holds every icon", () => {
+  installIcons();
+  installIcons();
+  expect(document.querySelectorAll("#qs-icons")).toHaveLength(1);
+  expect([...document.querySelectorAll("#qs-icons symbol")].map((s) => s.id)).toEqual(ICON_NAMES.map((n) => `i-${n}`));
+});
+
+test("segmented: arrows wrap over enabled items; only a new value is reported", () => {
+  const onChange = vi.fn();
+  const group = segmented({
+    items: [
+      { value: "a", label: "A" },
+      { value: "b", label: "B", disabled: "not now" },
+      { value: "c", label: "C" },
+    ],
+    value: "a",
+    onChange,
+  });
+  document.body.replaceChildren(group);
+  const [a, b, c] = group.querySelectorAll("button");
+  expect([a!.getAttribute("aria-pressed"), b!.title, b!.disabled]).toEqual(["true", "not now", true]);
+  a!.focus();
+  a!.dispatchEvent(new KeyboardEvent("keydown", { key: "ArrowRight", bubbles: true }));
+  expect(document.activeElement).toBe(c);
+  c!.dispatchEvent(new KeyboardEvent("keydown", { key: "ArrowRight", bubbles: true }));
+  expect(document.activeElement).toBe(a);
+  a!.click();
+  c!.click();
+  expect(onChange.mock.calls).toEqual([["c"]]);
+});
+
+test("a folding card announces its state and reports each toggle", () => {
+  const onToggle = vi.fn();
+  const el = card({ title: "Timing", body: "content", onToggle });
+  const head = el.querySelector("button")!;
+  const body = el.querySelector<HTMLElement>(`#${head.getAttribute("aria-controls")}`)!;
+  expect([head.getAttribute("aria-expanded"), body.hidden]).toEqual(["true", false]);
+  head.click();
+  expect([head.getAttribute("aria-expanded"), body.hidden]).toEqual(["false", true]);
+  head.click();
+  expect(onToggle.mock.calls).toEqual([[true], [false]]);
+});

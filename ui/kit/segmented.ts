@@ -1,0 +1,72 @@
+// Segmented control: mutually exclusive buttons, one of them current.
+import "./css/controls.css";
+import type { Disabled } from "./buttons";
+import { h } from "./h";
+import { icon, type IconName } from "./icons";
+
+export interface SegmentItem<V extends string> {
+  value: V;
+  label: string;
+  icon?: IconName;
+  title?: string;
+  disabled?: Disabled;
+}
+
+export interface SegmentedOptions<V extends string> {
+  items: readonly SegmentItem<V>[];
+  value: V;
+  onChange: (value: V) => void;
+  /** Navigation (context bar) or form styling. */
+  kind?: "nav" | "form";
+  size?: "xs" | "md";
+  full?: boolean;
+  /** Accessible name of the group. */
+  label?: string;
+  /** Each button keeps focus across rebuilds as `${keep}:${value}`. */
+  keep?: string;
+}
+
+function onArrow(group: HTMLElement, e: KeyboardEvent): void {
+  if (e.key !== "ArrowLeft" && e.key !== "ArrowRight") return;
+  const buttons = [...group.querySelectorAll<HTMLButtonElement>("button:not(:disabled)")];
+  if (buttons.length === 0) return;
+  const at = buttons.indexOf(e.target as HTMLButtonElement);
+  const step = e.key === "ArrowRight" ? 1 : -1;
+  e.preventDefault();
+  buttons[(at + step + buttons.length) % buttons.length]!.focus();
+}
+
+export function segmented<V extends string>(opts: SegmentedOptions<V>): HTMLElement {
+  const group: HTMLElement = h(
+    "div",
+    {
+      class: ["seg", `seg-${opts.kind ?? "form"}`, opts.size && `seg-${opts.size}`, opts.full && "seg-full"],
+      role: "group",
+      "aria-label": opts.label,
+      on: { keydown: (e) => onArrow(group, e) },
+    },
+    opts.items.map((item) => {
+      const current = item.value === opts.value;
+      const reason = typeof item.disabled === "string" ? item.disabled : undefined;
+      return h(
+        "button",
+        {
+          type: "button",
+          class: ["seg-item", current && "current"],
+          "aria-pressed": current,
+          title: reason ?? item.title,
+          disabled: item.disabled !== undefined && item.disabled !== false,
+          "data-keep": opts.keep && `${opts.keep}:${item.value}`,
+          on: {
+            click: () => {
+              if (!current) opts.onChange(item.value);
+            },
+          },
+        },
+        item.icon && icon(item.icon, 12),
+        h("span", null, item.label),
+      );
+    }),
+  );
+  return group;
+}

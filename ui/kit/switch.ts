@@ -1,0 +1,34 @@
+// Switch: a checkbox with the switch role, drawn as a 30 × 17 px track.
+import "./css/controls.css";
+import type { Disabled } from "./buttons";
+import { h } from "./h";
+
+export interface SwitchOptions {
+  checked: boolean;
+  label: string;
+  /** False: the label is only the accessible name. */
+  showLabel?: boolean;
+  onChange: (checked: boolean) => void;
+  disabled?: Disabled;
+  keep?: string;
+}
+
+export function toggleSwitch(opts: SwitchOptions): HTMLLabelElement {
+  const shown = opts.showLabel ?? true;
+  const input = h("input", {
+    type: "checkbox",
+    role: "switch",
+    checked: opts.checked,
+    disabled: opts.disabled !== undefined && opts.disabled !== false,
+    "aria-label": shown ? undefined : opts.label,
+    "data-keep": opts.keep,
+    on: { change: () => opts.onChange(input.checked) },
+  });
+  return h(
+    "label",
+    { class: ["switch", input.disabled && "disabled"], title: typeof opts.disabled === "string" ? opts.disabled : undefined },
+    input,
+    h("span", { class: "switch-track", "aria-hidden": "true" }),
+    shown && h("span", { class: "switch-label" }, opts.label),
+  );
+}
