@@ -1,10 +1,15 @@
 // The user's configuration, the store every change goes through, and its compilation
 // into the records the mouse holds.
+export * from "./apply-import";
 export * from "./apps";
+export * from "./compile-binding";
+export * from "./compile-macro";
+export * from "./compile-profile";
+export * from "./decode";
 export * from "./defaults";
 export * from "./derived";
-export * from "./device-import";
 export * from "./ids";
+export * from "./import-device";
 export * from "./normalize";
 export * from "./store";
 export * from "./types";

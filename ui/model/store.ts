@@ -1,7 +1,7 @@
 import { factoryAction, isButtonId, type Action, type ButtonId, type Layer } from "../formats";
 import { normalizeAppName } from "./apps";
 import { defaultConfig, factoryBindings } from "./defaults";
-import { applyImport, type DeviceImportOptions } from "./device-import";
+import { applyImport, type DeviceImportOptions } from "./apply-import";
 import { lockLeftClick, normalizeConfig } from "./normalize";
 import type { AutoSwitch, Bindings, ButtonBinding, Config, Macro, Profile } from "./types";
 import { startUi, type UiState } from "./ui-state";
@@ -113,7 +113,7 @@ export function createStore(deps: StoreDeps): Store {
   const profileById = (id: string) => cfg.profiles.find((p) => p.id === id);
   const profile = () => profileById(cfg.activeProfileId) ?? cfg.profiles[0]!;
   const macro = (id: string) => cfg.macros.find((m) => m.id === id);
-  const locked = (button: ButtonId, layer: Layer) => !isButtonId(button) || (button === "left" && layer === "primary");
+  const refused = (button: ButtonId, layer: Layer) => !isButtonId(button) || (button === "left" && layer === "primary");
 
   async function save(): Promise<void> {
     saveTimer = undefined;
@@ -161,7 +161,7 @@ export function createStore(deps: StoreDeps): Store {
   }
 
   function setAction(button: ButtonId, layer: Layer, action: Action): boolean {
-    if (locked(button, layer)) return false;
+    if (refused(button, layer)) return false;
     mutate(() => {
       profile().bindings[button][layer] = structuredClone(action);
     });
@@ -215,7 +215,7 @@ export function createStore(deps: StoreDeps): Store {
     setAction,
     resetButton: (button, layer) => isButtonId(button) && setAction(button, layer, factoryAction(button, layer)),
     swapLayers(button) {
-      if (locked(button, "primary")) return false;
+      if (refused(button, "primary")) return false;
       mutate(() => {
         const b = profile().bindings[button];
         [b.primary, b.shift] = [b.shift, b.primary];
