@@ -1,0 +1,59 @@
+#include "procwatch/auto_switch.h"
+
+#include <exception>
+
+#include "app/app_context.h"
+#include "app/detached_thread.h"
+#include "procwatch/auto_switch_rule.h"
+
+namespace qs::procwatch {
+
+using nlohmann::json;
+
+AutoSwitch::AutoSwitch(Shared& shared, ipc::EventSink& events, ProfileSwitch switch_profile,
+                       std::string proc_root)
+    : shared_(shared),
+      events_(events),
+      switch_profile_(std::move(switch_profile)),
+      snapshot_(std::move(proc_root)) {}
+
+void AutoSwitch::cycle() {
+  auto config = shared_.config.copy();
+  if (!config) return;
+  if (!auto_switch_enabled(*config)) {
+    // Turning the switch off and on again applies the next decision even when it is
+    // the one already acted on.
+    last_key_.clear();
+    return;
+  }
+  snapshot_.refresh();
+  auto decision = decide(*config, snapshot_.programs());
+  if (!decision) return;
+  std::string key = decision_key(*decision);
+  if (key == last_key_) return;
+
+  switch_profile_(profile_index(decision->slot));
+  events_.emit("auto-switch", {{"profileId", decision->profile_id},
+                               {"exe", decision->exe ? json(*decision->exe) : json(nullptr)}});
+  last_key_ = std::move(key);
+}
+
+void AutoSwitch::run(Sleeper& sleeper) {
+  for (;;) {
+    sleeper.sleep_ms(kAutoSwitchPeriodMs);
+    try {
+      cycle();
+    } catch (const std::exception&) {
+      // A failed pass (out of memory, say) is skipped; the next one starts afresh.
+    }
+  }
+}
+
+void start_auto_switch(AppContext& app, ProfileSwitch switch_profile) {
+  spawn_detached([shared = app.shared_ref(), &app, switch_profile = std::move(switch_profile)] {
+    AutoSwitch watch(*shared, app, switch_profile);
+    watch.run(app.sleeper());
+  });
+}
+
+}  // namespace qs::procwatch

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "app/profile_switch.h"
+#include "app/shared.h"
+#include "app/sleeper.h"
+#include "ipc/event_sink.h"
+#include "procwatch/process_list.h"
+
+namespace qs {
+class AppContext;
+}
+
+namespace qs::procwatch {
+
+inline constexpr std::uint32_t kAutoSwitchPeriodMs = 2000;
+
+// The host's automatic profile switch: reads the saved configuration, lists the
+// running programs, and acts once on each new decision, window shown or not.
+class AutoSwitch {
+ public:
+  AutoSwitch(Shared& shared, ipc::EventSink& events, ProfileSwitch switch_profile,
+             std::string proc_root = "/proc");
+
+  // One pass: switches the mouse and emits `auto-switch` when the decision changed.
+  void cycle();
+  // Sleeps, then runs a cycle, forever.
+  [[noreturn]] void run(Sleeper& sleeper);
+
+ private:
+  Shared& shared_;
+  ipc::EventSink& events_;
+  ProfileSwitch switch_profile_;
+  ProcessSnapshot snapshot_;
+  std::string last_key_;
+};
+
+// Starts the switch on its own thread for the life of the process.
+void start_auto_switch(AppContext& app, ProfileSwitch switch_profile);
+
+}  // namespace qs::procwatch

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "procwatch/process_list.h"
+
+namespace qs::procwatch {
+
+// The profile the running programs call for.
+struct Decision {
+  std::string profile_id;
+  std::uint8_t slot = 1;           // low byte of the profile's slot
+  std::optional<std::string> exe;  // none for the default profile
+
+  bool operator==(const Decision&) const = default;
+};
+
+// True only when the configuration's autoSwitch.enabled is the boolean true.
+bool auto_switch_enabled(const nlohmann::json& config);
+
+// The most recently started program listed by a profile wins (the first profile
+// listing it, in configuration order); with none running, the default profile.
+// Nothing when there are no profiles or the default names none of them. Program
+// names are compared byte for byte with the stored ones, which are normalised.
+std::optional<Decision> decide(const nlohmann::json& config,
+                               std::span<const RunningProgram> programs);
+
+// A decision is acted on once: while its key stays the same nothing is done again.
+std::string decision_key(const Decision& decision);
+
+}  // namespace qs::procwatch

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace qs::procwatch {
+
+struct RunningProgram {
+  std::string exe;          // file name only, valid UTF-8, lower case
+  std::int64_t started_at;  // whole seconds since 1970 UTC
+};
+
+// Every process of the system, read from a /proc tree. Refreshed in place: a process
+// seen before is read again through the descriptor kept open on its argv, which
+// cannot outlive it, so a refresh costs one read per process.
+class ProcessSnapshot {
+ public:
+  explicit ProcessSnapshot(std::string proc_root = "/proc");
+  ~ProcessSnapshot();
+  ProcessSnapshot(const ProcessSnapshot&) = delete;
+  ProcessSnapshot& operator=(const ProcessSnapshot&) = delete;
+
+  // Lists the processes again; those that end while being read are left out.
+  void refresh();
+  std::span<const RunningProgram> programs() const { return {programs_.data(), count_}; }
+
+ private:
+  struct Known {
+    ino_t inode = 0;       // of /proc/<pid>: a reused pid comes with a new one
+    int cmdline_fd = -1;   // -1 when not kept open
+    std::int64_t started_at = 0;
+    std::string comm;
+    unsigned seen = 0;
+  };
+
+  bool read_known(int root_fd, const char* pid, Known& known);
+  bool read_new(int root_fd, const char* pid, Known& known);
+  std::optional<std::int64_t> boot_time(int root_fd);
+  void add(const Known& known);
+  void forget(Known& known);
+
+  std::string root_;
+  long ticks_per_second_;
+  std::size_t max_kept_fds_;
+  std::size_t kept_fds_ = 0;
+  std::optional<std::int64_t> boot_time_;
+  std::unordered_map<int, Known> known_;
+  unsigned generation_ = 0;
+  std::vector<RunningProgram> programs_;
+  std::size_t count_ = 0;
+  std::string buffer_;
+};
+
+// The name a process is known by: the last element of its argv[0], split on both
+// "/" and "\" so that Wine games report their .exe, else the kernel's name for it;
+// turned into valid UTF-8 and lower-cased.
+std::string program_name(std::string_view argv0, std::string_view comm);
+
+}  // namespace qs::procwatch

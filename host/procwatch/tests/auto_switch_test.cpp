@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "procwatch/auto_switch.h"
+#include "procwatch/tests/proc_fixture.h"
+
+namespace qs::procwatch {
+namespace {
+
+using nlohmann::json;
+using testing::ProcFixture;
+
+struct RecordingSink : ipc::EventSink {
+  void emit(std::string_view name, const json& payload) noexcept override {
+    events.emplace_back(std::string(name), payload);
+  }
+  std::vector<std::pair<std::string, json>> events;
+};
+
+json event(const char* profile, json exe) {
+  return {{"exe", std::move(exe)}, {"profileId", profile}};
+}
+
+struct AutoSwitchTest : ::testing::Test {
+  ProcFixture proc;
+  Shared shared;
+  RecordingSink sink;
+  std::vector<int> switched;
+  AutoSwitch watch{shared, sink, [this](std::uint8_t index) { switched.push_back(index); },
+                   proc.root()};
+
+  void configure(bool enabled, json profiles, json default_id = "p1") {
+    (void)shared.config.with([&](json& config) {
+      config = {{"autoSwitch", {{"enabled", enabled}, {"defaultProfileId", default_id}}},
+                {"profiles", std::move(profiles)}};
+    });
+  }
+
+  // The payloads emitted since the last call.
+  std::vector<json> cycle() {
+    sink.events.clear();
+    watch.cycle();
+    std::vector<json> payloads;
+    for (auto& [name, payload] : sink.events) {
+      EXPECT_EQ(name, "auto-switch");
+      payloads.push_back(payload);
+    }
+    return payloads;
+  }
+};
+
+const json kProfiles = json::array({
+    {{"id", "p1"}, {"slot", 1}, {"apps", json::array()}},
+    {{"id", "p2"}, {"slot", 2}, {"apps", {"a.exe"}}},
+    {{"id", "p3"}, {"slot", 3}, {"apps", {"b.exe"}}},
+});
+
+TEST_F(AutoSwitchTest, FollowsProgramsStartingAndEnding) {
+  configure(true, kProfiles);
+  proc.add_program(100, "/games/a.exe", 100);
+  proc.add_program(200, "C:\\games\\B.EXE", 200);
+
+  EXPECT_EQ(cycle(), std::vector<json>{event("p3", "b.exe")});
+  EXPECT_EQ(cycle(), std::vector<json>{});  // acted on once
+  proc.remove(200);
+  EXPECT_EQ(cycle(), std::vector<json>{event("p2", "a.exe")});
+  proc.remove(100);
+  EXPECT_EQ(cycle(), std::vector<json>{event("p1", nullptr)});
+  EXPECT_EQ(cycle(), std::vector<json>{});
+  EXPECT_EQ(switched, (std::vector<int>{2, 1, 0}));
+}
+
+TEST_F(AutoSwitchTest, DefaultNamingNoProfileDoesNothing) {
+  configure(true, kProfiles, "gone");
+  EXPECT_EQ(cycle(), std::vector<json>{});
+  EXPECT_TRUE(switched.empty());
+}
+
+TEST_F(AutoSwitchTest, OffAndOnAgainActsAgainOnTheSameDecision) {
+  configure(true, kProfiles);
+  proc.add_program(100, "a.exe", 100);
+  EXPECT_EQ(cycle().size(), 1u);
+  configure(false, kProfiles);
+  EXPECT_EQ(cycle(), std::vector<json>{});
+  configure(true, kProfiles);
+  EXPECT_EQ(cycle(), std::vector<json>{event("p2", "a.exe")});
+  EXPECT_EQ(switched, (std::vector<int>{1, 1}));
+}
+
+TEST_F(AutoSwitchTest, NoDecisionKeepsTheLastKey) {
+  configure(true, kProfiles);
+  EXPECT_EQ(cycle().size(), 1u);  // the default
+  configure(true, "not profiles");
+  EXPECT_EQ(cycle(), std::vector<json>{});
+  configure(true, kProfiles);
+  EXPECT_EQ(cycle(), std::vector<json>{});  // same decision as before the gap
+}
+
+TEST_F(AutoSwitchTest, MissingOrZeroSlotSwitchesToTheFirstProfile) {
+  configure(true, json::array({{{"id", "p1"}}, {{"id", "p0"}, {"slot", 0}, {"apps", {"z"}}}}));
+  cycle();
+  proc.add_program(5, "z", 5);
+  cycle();
+  EXPECT_EQ(switched, (std::vector<int>{0, 0}));
+}
+
+TEST_F(AutoSwitchTest, OutOfRangeSlotIsLeftToTheSwitchAndStillAnnounced) {
+  configure(true, json::array({{{"id", "p7"}, {"slot", 7}}}), "p7");
+  EXPECT_EQ(cycle(), std::vector<json>{event("p7", nullptr)});
+  EXPECT_EQ(switched, (std::vector<int>{6}));
+}
+
+TEST_F(AutoSwitchTest, PoisonedConfigurationSkipsTheCycle) {
+  configure(true, kProfiles);
+  try {
+    (void)shared.config.with([](json&) { throw std::runtime_error("holder died"); });
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(cycle(), std::vector<json>{});
+}
+
+TEST_F(AutoSwitchTest, NullConfigurationTurnsTheSwitchOff) {
+  EXPECT_EQ(cycle(), std::vector<json>{});
+  EXPECT_TRUE(switched.empty());
+}
+
+// Stops the endless loop after a few sleeps.
+struct CountingSleeper : Sleeper {
+  std::vector<std::uint32_t> sleeps;
+  void sleep_ms(std::uint32_t ms) override {
+    sleeps.push_back(ms);
+    if (sleeps.size() == 3) throw std::logic_error("stop");
+  }
+};
+
+TEST_F(AutoSwitchTest, RunSleepsTwoSecondsBeforeEveryCycle) {
+  configure(true, kProfiles);
+  CountingSleeper sleeper;
+  EXPECT_THROW(watch.run(sleeper), std::logic_error);
+  EXPECT_EQ(sleeper.sleeps, (std::vector<std::uint32_t>{2000, 2000, 2000}));
+  EXPECT_EQ(switched, (std::vector<int>{0}));  // two cycles, one decision
+}
+
+}  // namespace
+}  // namespace qs::procwatch

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <map>
+
+#include "procwatch/process_list.h"
+#include "procwatch/tests/proc_fixture.h"
+
+namespace qs::procwatch {
+namespace {
+
+using testing::ProcFixture;
+
+std::map<std::string, std::int64_t> listed(ProcessSnapshot& snapshot) {
+  snapshot.refresh();
+  std::map<std::string, std::int64_t> out;
+  for (const auto& p : snapshot.programs()) {
+    EXPECT_FALSE(out.contains(p.exe)) << p.exe;
+    out[p.exe] = p.started_at;
+  }
+  return out;
+}
+
+TEST(ProgramNameTest, Table) {
+  struct Case {
+    std::string argv0, comm, name;
+  };
+  const Case cases[] = {
+      {"/usr/bin/bash", "bash", "bash"},
+      {"C:\\Games\\Game.EXE", "wine64-preload", "game.exe"},
+      {"Z:/mixed\\Dir/Tool.Exe", "x", "tool.exe"},
+      {"firefox", "firefox", "firefox"},
+      {"", "kworker/0:1", "kworker/0:1"},  // kernel threads have no argv
+      {"/opt/dir/", "Fallback", "fallback"},
+      {"\xC3\x89" "CRAN.EXE", "x", "\xC3\xA9" "cran.exe"},  // Unicode lower case
+      {"bad\xFF" "Name", "x", "bad\xEF\xBF\xBD" "name"},    // invalid byte replaced
+      {"Turtle Beach Swarm II.exe", "x", "turtle beach swarm ii.exe"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(program_name(c.argv0, c.comm), c.name) << c.argv0;
+}
+
+TEST(ProcessSnapshotTest, ReadsNamesAndStartTimes) {
+  ProcFixture proc(1'700'000'000);
+  proc.add_program(1, "/sbin/init", 0);
+  proc.add_program(4242, "C:\\Games\\Game.EXE", 3600);
+  proc.add(77, "", 5, "kthreadd");
+  proc.add(90, "/usr/bin/odd", 7, "odd) (name");  // ")" inside the kernel's name
+  ProcessSnapshot snapshot(proc.root());
+
+  auto programs = listed(snapshot);
+  EXPECT_EQ(programs, (std::map<std::string, std::int64_t>{{"init", 1'700'000'000},
+                                                           {"game.exe", 1'700'003'600},
+                                                           {"kthreadd", 1'700'000'005},
+                                                           {"odd", 1'700'000'007}}));
+}
+
+TEST(ProcessSnapshotTest, SkipsProcessesThatVanishWhileRead) {
+  ProcFixture proc;
+  proc.add_program(10, "/bin/kept", 1);
+  proc.add_program(11, "/bin/no-stat", 1);
+  proc.remove_file(11, "stat");
+  proc.add_program(12, "/bin/no-cmdline", 1);
+  proc.remove_file(12, "cmdline");
+  ProcessSnapshot snapshot(proc.root());
+
+  EXPECT_EQ(listed(snapshot), (std::map<std::string, std::int64_t>{{"kept", 1}}));
+}
+
+TEST(ProcessSnapshotTest, RefreshFollowsProcessesStartingAndEnding) {
+  ProcFixture proc;
+  proc.add_program(10, "/bin/a", 1);
+  proc.add_program(11, "/bin/b", 2);
+  ProcessSnapshot snapshot(proc.root());
+  EXPECT_EQ(listed(snapshot).size(), 2u);
+
+  proc.remove(10);
+  proc.add_program(12, "/bin/c", 3);
+  EXPECT_EQ(listed(snapshot), (std::map<std::string, std::int64_t>{{"b", 2}, {"c", 3}}));
+}
+
+TEST(ProcessSnapshotTest, RefreshSeesArgvRewrittenInPlace) {
+  ProcFixture proc;
+  proc.add_program(10, "wine64-preloader", 1);
+  ProcessSnapshot snapshot(proc.root());
+  EXPECT_EQ(listed(snapshot), (std::map<std::string, std::int64_t>{{"wine64-preloader", 1}}));
+
+  std::ofstream(proc.root() + "/10/cmdline", std::ios::binary | std::ios::trunc)
+      << std::string("C:\\Games\\Game.EXE\0", 19);
+  EXPECT_EQ(listed(snapshot), (std::map<std::string, std::int64_t>{{"game.exe", 1}}));
+}
+
+TEST(ProcessSnapshotTest, SeveralProcessesOfOneProgramEachGiveAnEntry) {
+  ProcFixture proc;
+  proc.add_program(10, "/bin/worker", 1);
+  proc.add_program(11, "/bin/worker", 1);
+  ProcessSnapshot snapshot(proc.root());
+  snapshot.refresh();
+  EXPECT_EQ(snapshot.programs().size(), 2u);
+}
+
+TEST(ProcessSnapshotTest, UnreadableTreeGivesAnEmptyList) {
+  ProcessSnapshot snapshot("/nonexistent/proc");
+  snapshot.refresh();
+  EXPECT_TRUE(snapshot.programs().empty());
+}
+
+TEST(ProcessSnapshotTest, ListsThisProcessFromTheRealProc) {
+  ProcessSnapshot snapshot;
+  snapshot.refresh();
+  const std::int64_t now = std::time(nullptr);
+  auto programs = snapshot.programs();
+  auto self = std::find_if(programs.begin(), programs.end(),
+                           [](const RunningProgram& p) { return p.exe == "procwatch_test"; });
+  ASSERT_NE(self, programs.end());
+  EXPECT_LE(self->started_at, now + 1);
+  EXPECT_GT(self->started_at, now - 3600);
+}
+
+std::size_t count_named(ProcessSnapshot& snapshot, const std::string& exe) {
+  snapshot.refresh();
+  auto programs = snapshot.programs();
+  return std::count_if(programs.begin(), programs.end(),
+                       [&](const RunningProgram& p) { return p.exe == exe; });
+}
+
+// A child shell named qs-before-exec that, once told, replaces itself with cat; cat
+// echoes a line to show it runs, and ends when its input closes.
+TEST(ProcessSnapshotTest, FollowsARealProcessThroughExecAndExit) {
+  int in[2], out[2], started[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  ASSERT_EQ(pipe2(started, O_CLOEXEC), 0);
+  ProcessSnapshot snapshot;
+  const std::size_t cats = count_named(snapshot, "cat");
+
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+    execl("/bin/sh", "qs-before-exec", "-c", "read line; exec cat", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(started[1]);
+  char byte;
+  ASSERT_EQ(read(started[0], &byte, 1), 0);  // closed by the exec
+  EXPECT_EQ(count_named(snapshot, "qs-before-exec"), 1u);
+
+  const char lines[] = "go\nping\n";
+  ASSERT_EQ(write(in[1], lines, sizeof lines - 1), static_cast<ssize_t>(sizeof lines - 1));
+  char echo[5] = {};
+  ASSERT_EQ(read(out[0], echo, 5), 5);  // cat runs
+  EXPECT_EQ(count_named(snapshot, "qs-before-exec"), 0u);
+  EXPECT_EQ(count_named(snapshot, "cat"), cats + 1);
+
+  close(in[1]);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  EXPECT_EQ(count_named(snapshot, "cat"), cats);
+  close(out[0]);
+  close(started[0]);
+}
+
+}  // namespace
+}  // namespace qs::procwatch
