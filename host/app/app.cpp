@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "app/app_context.h"
+#include "app/profile_switch.h"
 #include "ipc/registry.h"
 #include "platform/shell.h"
+#include "procwatch/auto_switch.h"
+#include "procwatch/procwatch_commands.h"
 #include "storage/storage_commands.h"
 
 namespace qs {
@@ -20,6 +23,7 @@ bool started_hidden(int argc, char** argv) {
 // Each module registers its own commands.
 void register_commands(ipc::Registry& registry, AppContext& app) {
   storage::register_storage_commands(registry, app);
+  procwatch::register_procwatch_commands(registry);
 }
 
 }  // namespace
@@ -31,6 +35,9 @@ int run_app(int argc, char** argv, AppExtras extras) {
   ipc::Registry registry(executor);
   register_commands(registry, app);
 
+  // Until the device operations exist the switch reaches no mouse.
+  ProfileSwitch switch_profile = [](std::uint8_t) {};
+
   const bool hidden = started_hidden(argc, argv);
   platform::ShellOptions options;
   options.app_id = "com.dervel.quillspark";
@@ -41,6 +48,7 @@ int run_app(int argc, char** argv, AppExtras extras) {
     // The tray icon with its first menu.
     if (!hidden) app.show_main_window();
     // The status poller, then the automatic switch thread.
+    procwatch::start_auto_switch(app, switch_profile);
     if (extras.after_setup) extras.after_setup(app, shell);
     return {};
   };
