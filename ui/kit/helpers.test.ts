@@ -3,7 +3,8 @@ import { describe, expect, test, vi } from "vitest";
 import { card } from "./display";
 import { foldMatch, foldText } from "./fold";
 import { h } from "./h";
-import { ICON_NAMES, installIcons } from "./icons";
+import { ACTION_GROUPS, BUTTONS, DISABLE_FUNCTION } from "../formats";
+import { ICON_NAMES, installIcons, isIconName } from "./icons";
 import { segmented } from "./segmented";
 import { isTyping } from "./typing";
 
@@ -45,6 +46,15 @@ test("the icon sprite goes in once and holds every icon", () => {
   installIcons();
   expect(document.querySelectorAll("#qs-icons")).toHaveLength(1);
   expect([...document.querySelectorAll("#qs-icons symbol")].map((s) => s.id)).toEqual(ICON_NAMES.map((n) => `i-${n}`));
+});
+
+test("every icon the action catalogue and the buttons name is in the sprite", () => {
+  const named = [
+    DISABLE_FUNCTION.icon,
+    ...BUTTONS.map((b) => b.icon),
+    ...ACTION_GROUPS.flatMap((g) => [g.icon, ...g.functions.map((f) => f.icon)]),
+  ];
+  expect(named.filter((n) => !isIconName(n))).toEqual([]);
 });
 
 test("segmented: arrows wrap over enabled items; only a new value is reported", () => {

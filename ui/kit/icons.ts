@@ -58,6 +58,9 @@ export type IconName = keyof typeof drawings;
 export const ICON_NAMES = Object.keys(drawings) as IconName[];
 export type IconSize = 10 | 12 | 14 | 16;
 
+/** For icon names that come as plain text (the action catalogue's). */
+export const isIconName = (name: string): name is IconName => Object.hasOwn(drawings, name);
+
 const SPRITE_ID = "qs-icons";
 const SVG = "http://www.w3.org/2000/svg";
 

@@ -2,7 +2,7 @@
 import "./css/theme.css";
 
 export { h, classes, appendChildren, type Child, type ClassValue, type Props } from "./h";
-export { icon, installIcons, ICON_NAMES, type IconName, type IconSize } from "./icons";
+export { icon, installIcons, isIconName, ICON_NAMES, type IconName, type IconSize } from "./icons";
 export {
   button,
   primaryButton,

@@ -1,0 +1,94 @@
+// Browser tests: the built UI (dist/ui, from `npm run build`; nothing is built here)
+// served on a loopback port and opened without a host in Debian's chromium, driven
+// through playwright-core.
+import { existsSync } from "node:fs";
+import { mkdir } from "node:fs/promises";
+import { join } from "node:path";
+import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
+import { serveStatic, type StaticServer } from "../../scripts/static-server.mjs";
+
+const UI_DIR = "dist/ui";
+const SCREENSHOTS = "test-results/screenshots";
+const CHROMIUM = "/usr/bin/chromium";
+// Playwright starts every launch on a fresh temporary profile (its own --user-data-dir).
+const ARGS = [
+  "--headless",
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+];
+
+export interface SessionOptions {
+  viewport?: { width: number; height: number };
+  /** The browser's language, e.g. "fr-FR"; en-US by default. */
+  locale?: string;
+}
+
+/** One browser profile: its pages share local storage, so a second open() is the next start. */
+export class Session {
+  /** Uncaught errors and console errors of every page, for tests to assert on. */
+  readonly errors: string[] = [];
+
+  constructor(
+    readonly context: BrowserContext,
+    private readonly base: string,
+  ) {}
+
+  /** Opens the UI with `query` (e.g. "?x=1") in a new page and waits for it to load. */
+  async open(query = ""): Promise<Page> {
+    const page = await this.context.newPage();
+    page.on("pageerror", (e) => this.errors.push(e.message));
+    page.on("console", (m) => {
+      if (m.type() === "error") this.errors.push(m.text());
+    });
+    await page.goto(new URL(`index.html${query}`, this.base).href, { waitUntil: "load" });
+    return page;
+  }
+}
+
+export class BrowserHarness {
+  private constructor(
+    private readonly server: StaticServer,
+    private readonly browser: Browser,
+  ) {}
+
+  static async start(): Promise<BrowserHarness> {
+    if (!existsSync(join(UI_DIR, "index.html"))) {
+      throw new Error(`${UI_DIR} has no built UI: run "npm run build" first`);
+    }
+    const server = await serveStatic(UI_DIR);
+    try {
+      const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ARGS });
+      return new BrowserHarness(server, browser);
+    } catch (e) {
+      await server.close();
+      throw e;
+    }
+  }
+
+  /** A fresh profile (empty local storage). */
+  async session(opts: SessionOptions = {}): Promise<Session> {
+    const context = await this.browser.newContext({
+      viewport: opts.viewport ?? { width: 1380, height: 860 },
+      locale: opts.locale ?? "en-US",
+    });
+    return new Session(context, this.server.url);
+  }
+
+  async stop(): Promise<void> {
+    await this.browser.close();
+    await this.server.close();
+  }
+}
+
+/** Saves a screenshot as test-results/screenshots/<name>.png and returns its path. */
+export async function screenshot(page: Page, name: string): Promise<string> {
+  await mkdir(SCREENSHOTS, { recursive: true });
+  const path = join(SCREENSHOTS, `${name}.png`);
+  await page.screenshot({ path });
+  return path;
+}
