@@ -1,5 +1,6 @@
 // @vitest-environment happy-dom
 import { describe, expect, test, vi } from "vitest";
+import { button, setBusy } from "./buttons";
 import { card } from "./display";
 import { foldMatch, foldText } from "./fold";
 import { h } from "./h";
@@ -91,4 +92,22 @@ test("a folding card announces its state and reports each toggle", () => {
   expect([head.getAttribute("aria-expanded"), body.hidden]).toEqual(["false", true]);
   head.click();
   expect(onToggle.mock.calls).toEqual([[true], [false]]);
+});
+
+test("a busy button shows the text with its icon spinning, and is restored", () => {
+  const el = button({ label: "Check", icon: "download" });
+  const before = el.innerHTML;
+  const restore = setBusy(el, "Checking…");
+  expect([el.textContent, el.querySelector("svg")!.classList.contains("spin"), el.getAttribute("aria-busy")]).toEqual([
+    "Checking…",
+    true,
+    "true",
+  ]);
+  restore();
+  expect([el.innerHTML, el.classList.contains("busy")]).toEqual([before, false]);
+});
+
+test("a disabled button shows its reason as the tooltip", () => {
+  const el = button({ label: "Restore", title: "Restore the mouse", disabled: "Turn writing on first" });
+  expect([el.disabled, el.title]).toEqual([true, "Turn writing on first"]);
 });

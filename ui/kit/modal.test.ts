@@ -54,6 +54,14 @@ test("Tab and Shift+Tab cycle inside the dialog", () => {
   expect(focused()).toBe("A");
 });
 
+test("Tab in a menu inside the dialog closes it and moves on from its anchor", () => {
+  const anchor = button({ label: "menu" });
+  openModal({ title: "T", closeLabel: "x", body: [anchor, button({ label: "after" })] });
+  openMenu(anchor, [{ label: "item", run: () => {} }]);
+  key("Tab");
+  expect([floatingOpen(), focused()]).toEqual([false, "after"]);
+});
+
 describe("closing", () => {
   test("Escape closes an open menu inside first, then the dialog, and focus goes back", () => {
     let closed = 0;

@@ -52,7 +52,8 @@ function trapTab(dialog: HTMLElement, e: KeyboardEvent): void {
   e.preventDefault();
   const list = focusables(dialog);
   if (list.length === 0) return;
-  const at = list.indexOf(e.target as HTMLElement);
+  // The focused element, not the event's target: a menu closed by this Tab has handed focus back to its anchor.
+  const at = list.indexOf(document.activeElement as HTMLElement);
   const next = e.shiftKey ? (at <= 0 ? list.length - 1 : at - 1) : (at + 1) % list.length;
   list[next]!.focus();
 }

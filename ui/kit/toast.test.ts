@@ -116,6 +116,15 @@ test("Escape inside dismisses; the action runs and dismisses", () => {
   expect(onScreen()).toEqual([]);
 });
 
+test("with reduced motion the next toast follows without the fade", () => {
+  vi.spyOn(window, "matchMedia").mockReturnValue({ matches: true } as MediaQueryList);
+  toaster.show("a").dismiss();
+  toaster.show("b");
+  vi.advanceTimersByTime(0);
+  expect(onScreen()).toEqual(["b"]);
+  vi.restoreAllMocks();
+});
+
 test("the icon follows the tone unless one is given", () => {
   const icons: string[] = [];
   for (const [tone, given] of [["ok"], ["warn"], ["bad"], [undefined], ["ok", "download"]] as const) {
