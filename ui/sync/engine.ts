@@ -1,0 +1,419 @@
+import { batteryOf, linkOf, type Access } from "../access";
+import { parseButtonTable, toHex, type Entry } from "../formats";
+import { importDevice, PROFILE_SLOTS, type Store } from "../model";
+import { err, ok, type Result } from "../shared/result";
+import { createBatteryWatch } from "./battery";
+import { diagnosticReport } from "./diagnostic";
+import { createLog } from "./log";
+import { entryDifferences, planSync, type WriteJob } from "./plan";
+import {
+  BACKUP_KEY, backupOf, macroKey, restorePlanOf, tableKey, WRITTEN_KEY, writtenRecordOf, type RestoreWrite,
+  type WrittenRecord,
+} from "./records";
+import { pageTimers, type Timers } from "./timers";
+import { initialDevice, initialState, type DeviceRecord, type SyncJob, type SyncState } from "./types";
+
+export const SYNC_DELAY_MS = 1200;
+export const SWARM_CHECK_MS = 3000;
+const TABLE_BLOCKS = 5;
+const MACRO_BLOCKS = 42;
+
+export interface SyncDeps {
+  store: Store;
+  access: Access;
+  timers?: Timers;
+  now?: () => number;
+}
+
+export interface SyncEngine {
+  readonly device: DeviceRecord;
+  readonly state: SyncState;
+  /** The log lines, oldest first. */
+  readonly log: readonly string[];
+
+  onState(listener: () => void): () => void;
+  onSyncError(listener: (text: string) => void): () => void;
+  onLowBattery(listener: (percent: number) => void): () => void;
+
+  /** Status, reads, first import, backup, then a first sync. Never rejects: failures end in phase `error`. */
+  connect(): Promise<void>;
+  /** Reads the mouse again and imports it over the configuration, keeping the library's other macros. */
+  reread(): Promise<void>;
+  schedule(delayMs?: number): void;
+  /** Writes the backup back, then reads the mouse again. Fails with "no backup", "writes off", "busy" or a write error. */
+  restore(): Promise<Result<void>>;
+  diagnostic(): string;
+  /** Follows the host's device-status events and, with a host, watches for the maker's program. Returns the stop. */
+  start(): () => void;
+
+  checkSwarm(): Promise<void>;
+  /** The host has already made this profile index active on the mouse. */
+  markSent(profileIndex: number): void;
+  setAutoExe(exe: string | null): void;
+}
+
+const errorText = (error: unknown): string => (error instanceof Error ? error.message : String(error));
+
+function notifyAll<A extends unknown[]>(listeners: Iterable<(...args: A) => void>, ...args: A): void {
+  for (const listener of [...listeners]) {
+    try {
+      listener(...args);
+    } catch (error) {
+      console.error(error);
+    }
+  }
+}
+
+/** A device-status event: the members it carries, or null when it is not one. */
+function statusEventOf(payload: unknown): Partial<DeviceRecord> | null {
+  if (typeof payload !== "object" || payload === null || typeof (payload as { connected?: unknown }).connected !== "boolean") {
+    return null;
+  }
+  const p = payload as Record<string, unknown>;
+  return {
+    connected: p.connected as boolean,
+    ...("battery" in p ? { battery: batteryOf(p.battery) } : {}),
+    ...("via" in p ? { via: linkOf(p.via) } : {}),
+  };
+}
+
+export function createSyncEngine({ store, access, timers = pageTimers, now = Date.now }: SyncDeps): SyncEngine {
+  let device = initialDevice();
+  let state = initialState();
+  const log = createLog(now);
+  const stateListeners = new Set<() => void>();
+  const errorListeners = new Set<(text: string) => void>();
+  const batteryListeners = new Set<(percent: number) => void>();
+  const watchBattery = createBatteryWatch((percent) => notifyAll(batteryListeners, percent));
+  /** The mouse's entries by profile index, as last read or written and verified. */
+  const known = new Map<number, readonly Entry[]>();
+  let written: WrittenRecord = {};
+  let timer: unknown;
+  let busy = false;
+  let rerun = false;
+  let lastSent: number | null = null;
+  let rereadAsked = false;
+  let connecting: Promise<void> = Promise.resolve();
+
+  function update(patch: Partial<SyncState>): void {
+    const phaseChanged = patch.phase !== undefined && patch.phase !== state.phase;
+    state = { ...state, ...patch };
+    notifyAll(stateListeners);
+    if (phaseChanged) store.refresh();
+  }
+
+  const saveWritten = () => access.saveState(WRITTEN_KEY, { ...written });
+  const activeIndex = () => store.profile().slot - 1;
+
+  function cancelTimer(): void {
+    if (timer === undefined) return;
+    timers.clearTimeout(timer);
+    timer = undefined;
+  }
+
+  function setSwarm(running: boolean): void {
+    if (running === state.swarm) return;
+    update({ swarm: running });
+    store.refresh();
+  }
+
+  // ---- connecting
+
+  async function readTables(): Promise<Entry[][]> {
+    const tables: Entry[][] = [];
+    update({ phase: "reading", job: { kind: "read", profile: 0 }, done: 0, total: PROFILE_SLOTS });
+    for (let profile = 0; profile < PROFILE_SLOTS; profile++) {
+      update({ job: { kind: "read", profile }, done: profile, total: PROFILE_SLOTS });
+      const bytes = await access.readButtonTable(profile);
+      const table = parseButtonTable(bytes);
+      known.set(profile, table.entries);
+      tables.push(table.entries);
+      written[tableKey(profile)] = toHex(bytes);
+      log.add("table P" + (profile + 1) + " lue (checksum " + (table.checksumOk ? "OK" : "FAUX") + ")");
+    }
+    return tables;
+  }
+
+  async function importMouse(tables: Entry[][]): Promise<void> {
+    const reread = rereadAsked;
+    const imported = await importDevice(tables, async (profile, slot) => {
+      update({ job: { kind: "read", profile, key: slot } });
+      const bytes = await access.readMacroSlot(profile, slot);
+      if (bytes) written[macroKey(profile, slot)] = toHex(bytes);
+      else delete written[macroKey(profile, slot)];
+      return bytes;
+    });
+    store.applyDeviceImport(imported.bindings, imported.macros, device.activeProfile, { reread });
+    rereadAsked = false;
+  }
+
+  async function backUpOnce(): Promise<void> {
+    const backup = backupOf(written, now());
+    if (!backup || (await access.loadState(BACKUP_KEY)) !== null) return;
+    await access.saveState(BACKUP_KEY, backup);
+  }
+
+  async function connectOnce(): Promise<void> {
+    cancelTimer();
+    try {
+      const [status, swarm] = await Promise.all([access.deviceStatus(), access.swarmRunning()]);
+      const changed = JSON.stringify(status) !== JSON.stringify(device);
+      device = status;
+      setSwarm(swarm);
+      if (changed) store.refresh();
+      log.add("connexion : " + JSON.stringify(device) + " swarm=" + swarm);
+      if (!device.connected) {
+        update({ phase: "offline", job: null });
+        return;
+      }
+      written = writtenRecordOf(await access.loadState(WRITTEN_KEY));
+      const tables = await readTables();
+      if (!store.cfg.importedFromDevice || rereadAsked) await importMouse(tables);
+      await saveWritten();
+      await backUpOnce();
+      update({ phase: "idle", job: null, error: null });
+      schedule(0);
+    } catch (error) {
+      const text = errorText(error);
+      log.add("ERREUR lecture : " + text);
+      update({ phase: "error", job: null, error: text });
+    }
+  }
+
+  // Connections queue behind each other: a re-read asked during one waits for it.
+  function connect(): Promise<void> {
+    connecting = connecting.then(connectOnce);
+    return connecting;
+  }
+
+  // ---- the sync run
+
+  function schedule(delayMs = SYNC_DELAY_MS): void {
+    if (state.phase === "offline" || state.phase === "reading") return;
+    cancelTimer();
+    if (state.phase === "idle") update({ phase: "pending" });
+    timer = timers.setTimeout(() => {
+      timer = undefined;
+      void runSync();
+    }, delayMs);
+  }
+
+  async function verifyTable(job: WriteJob): Promise<void> {
+    const number = job.profile + 1;
+    const back = await access.readButtonTable(job.profile);
+    if (toHex(back) !== job.hex) {
+      const diffs = entryDifferences(job.bytes, back);
+      const listed = diffs.map((d) => "slot " + d.index + ": voulu " + toHex(d.ours) + " / souris " + toHex(d.mouse));
+      log.add("VERIFY FAIL table P" + number + ": " + (listed.length > 0 ? listed.join(" ; ") : "header/checksum"));
+      throw new Error("la souris n'a pas pris la table du profil " + number + " (" + diffs.length + " slot(s) différent(s))");
+    }
+    log.add("table P" + number + " écrite et relue OK");
+    known.set(job.profile, parseButtonTable(job.bytes).entries);
+    if (job.profile === activeIndex()) {
+      await access.setActiveProfile(job.profile);
+      lastSent = job.profile;
+      log.add("profil " + number + " resélectionné (rechargement)");
+    }
+  }
+
+  function writingJob(kind: SyncJob["kind"], profile: number, key: number | undefined, queue: number): void {
+    const job: SyncJob = key === undefined ? { kind, profile } : { kind, profile, key };
+    update({ phase: "writing", job, done: 0, total: kind === "macro" ? MACRO_BLOCKS : TABLE_BLOCKS, queue });
+  }
+
+  const progress = (done: number, total: number) => update({ done, total });
+
+  async function writeJob(job: WriteJob, queue: number): Promise<void> {
+    writingJob(job.kind, job.profile, job.key, queue);
+    if (job.kind === "macro") {
+      await access.writeMacroSlot(job.profile, job.key!, job.bytes, progress);
+      log.add("macro P" + (job.profile + 1) + "·" + job.key + " écrite (" + job.bytes.length + " o)");
+    } else {
+      await access.writeButtonTable(job.profile, job.bytes, progress);
+      await verifyTable(job);
+    }
+    written[job.recordKey] = job.hex;
+    await saveWritten();
+  }
+
+  async function syncPasses(): Promise<void> {
+    while (rerun) {
+      rerun = false;
+      const cfg = store.cfg;
+      const { jobs, kept, blocked } = planSync(cfg, (i) => known.get(i), written);
+      update({ kept });
+      if (!cfg.deviceWrites) {
+        if (jobs.length > 0) log.add("écriture coupée : " + jobs.length + " écriture(s) en attente");
+        update({ phase: jobs.length > 0 ? "readonly" : "idle", queue: jobs.length, job: null });
+        return;
+      }
+      for (const [i, job] of jobs.entries()) {
+        if (rerun) break;
+        await writeJob(job, jobs.length - i);
+      }
+      if (!rerun) update({ phase: blocked ? "blocked" : "idle", job: null, queue: 0, error: null });
+    }
+  }
+
+  async function runSync(): Promise<void> {
+    rerun = true;
+    if (busy) return;
+    busy = true;
+    try {
+      await syncPasses();
+    } catch (error) {
+      const text = errorText(error);
+      log.add("ERREUR écriture : " + text);
+      update({ phase: "error", job: null, error: text });
+      notifyAll(errorListeners, text);
+    } finally {
+      rerun = false;
+      busy = false;
+    }
+  }
+
+  // ---- active profile, restore, events
+
+  function pushActive(): void {
+    const index = activeIndex();
+    if (index === lastSent || state.phase === "offline") return;
+    lastSent = index;
+    access.setActiveProfile(index).catch((error: unknown) => {
+      // Not sent after all: the next change tries again.
+      if (lastSent === index) lastSent = null;
+      log.add("ERREUR profil actif : " + errorText(error));
+    });
+  }
+
+  store.onDeviceChange(() => {
+    schedule();
+    pushActive();
+  });
+
+  async function restoreWrites(slots: RestoreWrite[], tables: RestoreWrite[]): Promise<void> {
+    for (const [i, w] of slots.entries()) {
+      writingJob("macro", w.profile, w.slot, slots.length + tables.length - i);
+      await access.writeMacroSlot(w.profile, w.slot!, w.bytes, progress);
+      written[macroKey(w.profile, w.slot!)] = w.hex;
+    }
+    for (const [i, w] of tables.entries()) {
+      writingJob("table", w.profile, undefined, tables.length - i);
+      await access.writeButtonTable(w.profile, w.bytes, progress);
+      written[tableKey(w.profile)] = w.hex;
+    }
+    await saveWritten();
+    log.add("restauration : " + slots.length + " slot(s) macro et " + tables.length + " tables écrits");
+  }
+
+  async function restore(): Promise<Result<void>> {
+    let plan: ReturnType<typeof restorePlanOf>;
+    try {
+      plan = restorePlanOf(await access.loadState(BACKUP_KEY));
+    } catch (error) {
+      return err(errorText(error));
+    }
+    if (plan === "none") return err("no backup");
+    if (plan === "unreadable") return err("backup unreadable");
+    if (!store.cfg.deviceWrites) return err("writes off");
+    if (busy) return err("busy");
+    busy = true;
+    cancelTimer();
+    try {
+      await restoreWrites(plan.slots, plan.tables);
+    } catch (error) {
+      const text = errorText(error);
+      log.add("ERREUR restauration : " + text);
+      busy = false;
+      // Part of the backup may be on the mouse now: bring it back in line with the configuration.
+      if (device.connected) {
+        update({ phase: "pending", job: null });
+        schedule(0);
+      } else {
+        update({ phase: "offline", job: null });
+      }
+      return err(text);
+    }
+    busy = false;
+    rereadAsked = true;
+    await connect();
+    return ok(undefined);
+  }
+
+  function onDeviceStatus(payload: unknown): void {
+    const event = statusEventOf(payload);
+    if (!event) return;
+    const wasConnected = device.connected;
+    device = { ...device, ...event, simulated: false };
+    if (!wasConnected && device.connected) {
+      void connect();
+      return;
+    }
+    if (wasConnected && !device.connected) {
+      cancelTimer();
+      update({ phase: "offline", job: null });
+      store.refresh();
+      return;
+    }
+    watchBattery(device);
+    store.refresh();
+  }
+
+  async function checkSwarm(): Promise<void> {
+    try {
+      setSwarm(await access.swarmRunning());
+    } catch {
+      // the next check asks again
+    }
+  }
+
+  return {
+    get device() {
+      return device;
+    },
+    get state() {
+      return state;
+    },
+    get log() {
+      return log.lines();
+    },
+    onState(listener) {
+      stateListeners.add(listener);
+      return () => void stateListeners.delete(listener);
+    },
+    onSyncError(listener) {
+      errorListeners.add(listener);
+      return () => void errorListeners.delete(listener);
+    },
+    onLowBattery(listener) {
+      batteryListeners.add(listener);
+      return () => void batteryListeners.delete(listener);
+    },
+    connect,
+    reread() {
+      rereadAsked = true;
+      return connect();
+    },
+    schedule,
+    restore,
+    diagnostic: () =>
+      diagnosticReport({ at: now(), device, state, cfg: store.cfg, known: (i) => known.get(i), written, log: log.lines() }),
+    start() {
+      const stops = [access.listen("device-status", onDeviceStatus)];
+      if (access.hasHost) {
+        void checkSwarm();
+        const handle = timers.setInterval(() => void checkSwarm(), SWARM_CHECK_MS);
+        stops.push(() => timers.clearInterval(handle));
+      }
+      return () => stops.forEach((stop) => stop());
+    },
+    checkSwarm,
+    markSent(profileIndex) {
+      lastSent = profileIndex;
+    },
+    setAutoExe(exe) {
+      if (exe === state.autoExe) return;
+      update({ autoExe: exe });
+      store.refresh();
+    },
+  };
+}
