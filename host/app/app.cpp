@@ -9,6 +9,7 @@
 #include "procwatch/auto_switch.h"
 #include "procwatch/procwatch_commands.h"
 #include "storage/storage_commands.h"
+#include "system/system_commands.h"
 
 namespace qs {
 namespace {
@@ -24,6 +25,7 @@ bool started_hidden(int argc, char** argv) {
 void register_commands(ipc::Registry& registry, AppContext& app) {
   storage::register_storage_commands(registry, app);
   procwatch::register_procwatch_commands(registry);
+  system::register_system_commands(registry);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@ std::string quoted(const std::string& text) {
 }
 
 void append(std::string& out, const json& value, std::size_t depth) {
-  const std::string inner(2 * (depth + 1), ' ');
   switch (value.type()) {
     case json::value_t::object:
     case json::value_t::array: {
@@ -25,6 +24,7 @@ void append(std::string& out, const json& value, std::size_t depth) {
         return;
       }
       out += is_object ? "{\n" : "[\n";
+      const std::string inner(2 * (depth + 1), ' ');
       bool first = true;
       for (auto it = value.begin(); it != value.end(); ++it) {
         out += first ? "" : ",\n";

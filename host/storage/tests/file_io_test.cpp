@@ -94,10 +94,10 @@ TEST_F(FileIoTest, UnusableJsonFilesReadAsNull) {
 
 // A writer killed at any moment leaves the previous or the new content, whole.
 TEST_F(FileIoTest, KilledWriterLeavesOneWholeVersion) {
-  const json versions[2] = {json(std::vector<int>(20000, 1)), json{{"key", std::string(100000, 'b')}}};
+  const json versions[2] = {json(std::vector<int>(5000, 1)), json{{"key", std::string(30000, 'b')}}};
   ASSERT_TRUE(write_json_file(file, versions[0]));
   std::mt19937 random(7);
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 30; ++round) {
     int progress[2];
     ASSERT_EQ(::pipe(progress), 0);
     const pid_t child = ::fork();

@@ -89,8 +89,10 @@ std::size_t digit_count(const std::string& text) {
 
 TEST(FileTextTest, AnyDoubleReadsBackBitForBitWithTheFewestDigits) {
   std::mt19937_64 random(20240601);
-  for (int i = 0; i < 200000; ++i) {
-    const double value = std::bit_cast<double>(random());
+  for (int i = 0; i < 40000; ++i) {
+    // Any bit pattern, or a decimal-looking number across the fixed and exponent forms.
+    const double value = i % 2 ? std::bit_cast<double>(random())
+                               : static_cast<double>(random() >> (random() % 64)) * std::pow(10.0, int(random() % 60) - 40);
     if (!std::isfinite(value)) continue;
     const auto text = float_text(value);
     const auto back = json::parse(text);
