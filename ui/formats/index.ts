@@ -13,3 +13,4 @@ export * from "./latin1";
 export * from "./macro-stream";
 export * from "./macro-struct";
 export * from "./mouse-codes";
+export * from "./swarm-file";
