@@ -1,0 +1,27 @@
+// The webview's file picker and download. In the desktop window the host shows the
+// system's file chooser for both, and saves only blob: addresses of the page's own origin.
+
+/** Opens the file picker; `onFile` runs only when a file was chosen. */
+export function pickFile(accept: string, onFile: (file: File) => void): void {
+  const input = document.createElement("input");
+  input.type = "file";
+  input.accept = accept;
+  input.addEventListener("change", () => {
+    const file = input.files?.[0];
+    if (file) onFile(file);
+  });
+  input.click();
+}
+
+// The save dialog may stay open a while before the download reads the address.
+const KEEP_DOWNLOAD_URL_MS = 120_000;
+
+/** Offers `text` as a file download named `name`. */
+export function downloadText(name: string, type: string, text: string): void {
+  const url = URL.createObjectURL(new Blob([text], { type }));
+  const link = document.createElement("a");
+  link.href = url;
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(url), KEEP_DOWNLOAD_URL_MS);
+}

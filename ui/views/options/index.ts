@@ -1,0 +1,16 @@
+// Options, the update popover and the manual update check, and the Swarm II import.
+import type { OptionsContext } from "./context";
+import { openOptions } from "./dialog";
+import { openUpdatePopover } from "./update-popover";
+
+export type { CheckAnswer, OptionsContext, UpdateOffers } from "./context";
+export { openOptions } from "./dialog";
+export { openUpdatePopover } from "./update-popover";
+export { runManualUpdateCheck } from "./update-check";
+export { importSwarmMacros } from "./swarm-import";
+
+/** The window's plug for Options and the update pill. */
+export const optionsView = {
+  open: (ctx: OptionsContext, returnTo: HTMLElement | null) => openOptions(ctx, returnTo),
+  openUpdatePopover: (ctx: OptionsContext, pill: HTMLElement) => openUpdatePopover(ctx.updater, pill),
+};

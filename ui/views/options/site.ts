@@ -1,0 +1,2 @@
+// The publisher's site as named in the update row.
+export const PUBLISHER_SITE_NAME = "dervel.com";

@@ -1,0 +1,44 @@
+// The Swarm II macro import, from Options and from the Macros outliner: the chosen file
+// is only read; its new macros join the library in one undoable change.
+import { readSwarmFile, SWARM_MAX_BYTES } from "../../formats";
+import { t } from "../../i18n";
+import { toast } from "../../kit";
+import type { Store } from "../../model";
+import { pickFile } from "./files";
+import { planSwarmImport } from "./swarm-plan";
+
+async function fileBytes(file: File): Promise<Uint8Array | null> {
+  // A file this large is no macro list: it is not even loaded.
+  if (file.size > SWARM_MAX_BYTES) return null;
+  try {
+    return new Uint8Array(await file.arrayBuffer());
+  } catch {
+    return null;
+  }
+}
+
+export function applySwarmFile(store: Store, bytes: Uint8Array | null): void {
+  const read = bytes ? readSwarmFile(bytes) : null;
+  if (!read?.ok) {
+    toast(`${t("imp.bad")} — ${t("imp.hint")}`, { tone: "bad", icon: "warn" });
+    return;
+  }
+  const { added, skipped } = planSwarmImport(store.cfg.macros, read.value.macros);
+  if (added.length > 0) store.addMacros(added);
+  store.setUi({
+    ws: "macros",
+    selMacro: added[0]?.id ?? store.ui.selMacro,
+    foldedGroups: [...new Set(added.map((m) => m.group))],
+  });
+  const done = t("imp.done", { n: added.length, g: read.value.groups });
+  toast(skipped > 0 ? `${done} · ${t("imp.skipped", { n: skipped })}` : done, {
+    tone: "ok",
+    icon: "download",
+    // With nothing added there is nothing to undo: the action would undo an earlier edit.
+    action: added.length > 0 ? { label: t("undo"), run: () => store.undo() } : undefined,
+  });
+}
+
+export function importSwarmMacros(store: Store): void {
+  pickFile(".dat", async (file) => applySwarmFile(store, await fileBytes(file)));
+}

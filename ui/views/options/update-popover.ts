@@ -1,0 +1,46 @@
+// The popover of the offered update, under the title bar's pill: release notes, the
+// install hint, "Later" and "Install and restart".
+import "./update-popover.css";
+import { t } from "../../i18n";
+import { button, closeFloating, h, openPopover, primaryButton, setBusy, toast } from "../../kit";
+import type { UpdateOffers } from "./context";
+
+export function openUpdatePopover(updater: UpdateOffers, pill: HTMLElement): void {
+  const offer = updater.offered;
+  if (!offer) return;
+  const title = t("upd.title", { v: offer.version });
+  let popover: HTMLElement | null = null;
+  const later = button({
+    label: t("upd.later"),
+    onClick: () => {
+      updater.postpone();
+      closeFloating();
+    },
+  });
+  const install: HTMLButtonElement = primaryButton({
+    label: t("upd.install"),
+    icon: "download",
+    onClick: async () => {
+      if (install.classList.contains("busy")) return;
+      const restore = setBusy(install, t("upd.installing"));
+      later.disabled = true;
+      const done = await updater.install(offer);
+      // On success the host replaces the program and restarts it; the button stays busy.
+      if (done.ok) return;
+      restore();
+      if (popover?.isConnected) closeFloating();
+      toast(`${t("upd.failed")} · ${done.error}`, { tone: "bad" });
+    },
+  });
+  popover = openPopover(
+    pill,
+    [
+      h("h3", { class: "upd-title" }, title),
+      h("div", { class: "upd-notes", "data-keep-scroll": "upd-notes" }, offer.notes || `Quillspark v${offer.version}`),
+      h("p", { class: "upd-hint" }, t("upd.uac", { cur: offer.current })),
+      h("div", { class: "upd-actions" }, later, install),
+    ],
+    { label: title, align: "end", class: "upd-popover" },
+  );
+  if (popover) install.focus({ preventScroll: true });
+}
