@@ -1,8 +1,8 @@
 // Where a menu or popover goes: below its anchor, or above it near the window's bottom
 // edge, then kept inside the window's left, right and top edges.
 
-export const GAP = 6;
-export const EDGE = 8;
+const GAP = 6;
+const EDGE = 8;
 
 export interface Box {
   left: number;

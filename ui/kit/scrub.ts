@@ -23,7 +23,7 @@ export interface ScrubOptions {
   title?: string;
 }
 
-export const SCRUB_THRESHOLD_PX = 3;
+const SCRUB_THRESHOLD_PX = 3;
 const EPSILON = 0.000001;
 
 /** The value a drag of `dx` px gives: two pixels per step, ×0.1 with Shift, ×10 with Ctrl. */

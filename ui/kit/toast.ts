@@ -19,10 +19,10 @@ export interface ToastHandle {
   dismiss(): void;
 }
 
-export const TOAST_MS = 4500;
-export const TOAST_ACTION_MS = 10_000;
-export const AFTER_HOVER_MS = 1800;
-export const AFTER_FOCUS_MS = 3000;
+const TOAST_MS = 4500;
+const TOAST_ACTION_MS = 10_000;
+const AFTER_HOVER_MS = 1800;
+const AFTER_FOCUS_MS = 3000;
 const FADE_MS = 200;
 const MAX_WAITING = 5;
 
