@@ -1,38 +1,7 @@
 import fc from "fast-check";
 import { describe, expect, test } from "vitest";
+import { group, MAGIC, record, swarmFile as file, text, u16le, u32be, type RecordFields, type SwarmEvent as Event } from "../../tests/fixtures/swarm-file";
 import { readSwarmFile, SWARM_MAX_BYTES, type SwarmFile } from "./swarm-file";
-
-// Fixtures built byte by byte: big-endian counts and strings, little-endian record fields.
-const u32be = (n: number) => [(n >>> 24) & 0xff, (n >>> 16) & 0xff, (n >>> 8) & 0xff, n & 0xff];
-const u16le = (n: number) => [n & 0xff, (n >>> 8) & 0xff];
-const u32le = (n: number) => u32be(n).reverse();
-const MAGIC = [..."ROCCAT01"].map((c) => c.charCodeAt(0));
-
-function text(s: string | null): number[] {
-  if (s === null) return u32be(0xffffffff);
-  const units = Array.from({ length: s.length }, (_, i) => s.charCodeAt(i)).flatMap((u) => [u >> 8, u & 0xff]);
-  return [...u32be(units.length), ...units];
-}
-
-type Event = [code: number, action: number, delay: number];
-
-function record(opts: { mode?: number; count?: number; name?: string; events?: Event[]; tail?: number }): number[] {
-  const name = [...(opts.name ?? "")].map((c) => c.charCodeAt(0));
-  const body = [
-    0x00,
-    ...u16le(opts.mode ?? 0),
-    ...u16le(opts.count ?? 1),
-    ...name,
-    ...Array<number>(80 - name.length).fill(0),
-    ...u16le(opts.events?.length ?? 0),
-    ...(opts.events ?? []).flatMap(([code, action, delay]) => [code, action, 0xaa, 0xbb, ...u32le(delay)]),
-    ...Array<number>(opts.tail ?? 0).fill(0x55),
-  ];
-  return [...u32be(body.length), ...body];
-}
-
-const group = (name: string | null, ...records: number[][]) => [...text(name), ...u32be(records.length), ...records.flat()];
-const file = (...groups: number[][]) => new Uint8Array([...MAGIC, ...u32be(groups.length), ...groups.flat()]);
 
 function read(bytes: Uint8Array): SwarmFile {
   const result = readSwarmFile(bytes);
@@ -59,7 +28,7 @@ describe("reading", () => {
     expect(macros[2]!.steps.at(-1)).toEqual({ t: "mouse", button: "back", down: false });
   });
 
-  test.each<[string, Partial<Parameters<typeof record>[0]>, object]>([
+  test.each<[string, RecordFields, object]>([
     ["mode 0 with N = 1: once, no gap whatever the last delay", { count: 1, events: [[4, 1, 10], [4, 0, 70]] }, { mode: "once", count: 1, gapMs: 0 }],
     ["mode 0 with N = 0: once with count 1", { count: 0, events: [[4, 1, 10]] }, { mode: "once", count: 1, gapMs: 0 }],
     ["mode 0 with N = 3: repeat, the last delay as gap", { count: 3, events: [[4, 1, 10], [4, 0, 70]] }, { mode: "repeat", count: 3, gapMs: 70 }],
