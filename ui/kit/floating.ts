@@ -48,6 +48,8 @@ export function showFloating(anchor: HTMLElement, el: HTMLElement, opts: Floatin
   el.style.left = "0px";
   el.style.top = "0px";
   el.style.visibility = "hidden";
+  // Measured at full size: the opening animation starts scaled down.
+  el.style.animation = "none";
   host.append(el);
   const size = el.getBoundingClientRect();
   const at = placeFloating(
@@ -59,6 +61,7 @@ export function showFloating(anchor: HTMLElement, el: HTMLElement, opts: Floatin
   el.style.left = `${at.left}px`;
   el.style.top = `${at.top}px`;
   el.style.visibility = "";
+  el.style.animation = "";
   el.classList.toggle("above", at.above);
 
   const onPress = (e: Event): void => {
