@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/sleeper.h"
+#include "mouse/open_mouse.h"
+
+namespace qs::mouse {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline constexpr std::size_t kFrameSize = 30;
+inline constexpr std::size_t kBlockSize = 25;
+using Frame = std::array<std::uint8_t, kFrameSize>;
+
+inline constexpr std::uint8_t kReportId = 0x06;
+
+namespace cmd {
+inline constexpr std::uint8_t status = 0x44;
+inline constexpr std::uint8_t set_profile = 0x45;
+inline constexpr std::uint8_t button_table = 0x47;
+inline constexpr std::uint8_t macro_struct = 0x48;
+}  // namespace cmd
+
+enum class Phase : std::uint8_t { send = 0x06, fetch = 0x07 };
+
+// Pause after a failed send: 80 ms, except 110 ms while writing a macro struct.
+inline constexpr std::uint32_t kPause = 80;
+inline constexpr std::uint32_t kMacroWritePause = 110;
+
+// 25-byte blocks, the last one possibly shorter.
+constexpr std::size_t block_count(std::size_t length) { return (length + kBlockSize - 1) / kBlockSize; }
+
+// The report-6 frame: target byte, command, phase, payload length and payload.
+Frame make_frame(std::uint8_t target, std::uint8_t command, Phase phase,
+                 std::span<const std::uint8_t> payload = {});
+
+// Called after each acknowledged block of a write: blocks done, block count.
+using OnBlock = std::function<void(std::size_t done, std::size_t total)>;
+
+// Feature-report exchanges with an open mouse, paced by fixed sleeps. Holds no state
+// between calls and never opens or closes the device; its caller holds the device
+// slot for the whole exchange.
+class Transport {
+ public:
+  Transport(OpenMouse& mouse, Sleeper& sleeper) : mouse_(mouse), sleeper_(sleeper) {}
+
+  std::uint8_t target() const { return mouse_.target; }
+
+  std::expected<void, std::string> set_feature(const Frame& frame, std::uint32_t pause);
+  std::expected<Frame, std::string> get_feature();
+  std::expected<Frame, std::string> status_exchange();
+  std::expected<void, std::string> wait_ack();
+  // set_feature, then wait_ack.
+  std::expected<void, std::string> send_acknowledged(const Frame& frame, std::uint32_t pause);
+  std::expected<Bytes, std::string> read_blocks(std::uint8_t command, std::span<const std::uint8_t> args,
+                                                std::size_t length);
+  std::expected<void, std::string> write_blocks(std::uint8_t command, std::span<const std::uint8_t> args,
+                                                std::span<const std::uint8_t> record, std::uint32_t pause,
+                                                const OnBlock& on_block);
+
+ private:
+  Frame request_frame(std::uint8_t command, std::size_t block, std::span<const std::uint8_t> args) const;
+
+  OpenMouse& mouse_;
+  Sleeper& sleeper_;
+};
+
+}  // namespace qs::mouse

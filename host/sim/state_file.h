@@ -1,0 +1,19 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "sim/memory.h"
+
+namespace qs::sim {
+
+// The mouse memory as JSON, in the simulated mouse record's shape:
+// {"active": 0, "tables": ["07 7d 00 …", …], "slots": {"0:15": "08 13 04 …"}}.
+// Nothing when the file does not exist; an error text when it cannot be used.
+std::expected<std::optional<Memory>, std::string> load_state(const std::filesystem::path& file);
+// Written to a temporary file first, then renamed over the old one.
+std::expected<void, std::string> save_state(const std::filesystem::path& file, const Memory& memory);
+
+}  // namespace qs::sim
