@@ -5,6 +5,9 @@
 #include "app/app_context.h"
 #include "app/profile_switch.h"
 #include "ipc/registry.h"
+#include "mouse/commands.h"
+#include "mouse/status_poller.h"
+#include "mouse/switch_profile.h"
 #include "platform/shell.h"
 #include "procwatch/auto_switch.h"
 #include "procwatch/procwatch_commands.h"
@@ -26,6 +29,7 @@ void register_commands(ipc::Registry& registry, AppContext& app) {
   storage::register_storage_commands(registry, app);
   procwatch::register_procwatch_commands(registry);
   system::register_system_commands(registry);
+  mouse::register_mouse_commands(registry, app);
 }
 
 }  // namespace
@@ -37,8 +41,9 @@ int run_app(int argc, char** argv, AppExtras extras) {
   ipc::Registry registry(executor);
   register_commands(registry, app);
 
-  // Until the device operations exist the switch reaches no mouse.
-  ProfileSwitch switch_profile = [](std::uint8_t) {};
+  ProfileSwitch switch_profile = [&app](std::uint8_t index) {
+    (void)mouse::switch_profile(app.shared(), app.sleeper(), index);
+  };
 
   const bool hidden = started_hidden(argc, argv);
   platform::ShellOptions options;
@@ -50,6 +55,7 @@ int run_app(int argc, char** argv, AppExtras extras) {
     // The tray icon with its first menu.
     if (!hidden) app.show_main_window();
     // The status poller, then the automatic switch thread.
+    mouse::start_status_poller(app);
     procwatch::start_auto_switch(app, switch_profile);
     if (extras.after_setup) extras.after_setup(app, shell);
     return {};

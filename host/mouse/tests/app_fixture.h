@@ -1,0 +1,95 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+
+#include "app/app_context.h"
+#include "ipc/registry.h"
+#include "ipc/tests/fake_executor.h"
+#include "mouse/commands.h"
+#include "mouse/tests/mouse_fixture.h"
+
+namespace qs::mouse::testing {
+
+using nlohmann::json;
+
+// Events as the UI would receive them, in order.
+class RecordingSink final : public ipc::EventSink {
+ public:
+  void emit(std::string_view name, const json& payload) noexcept override {
+    std::lock_guard lock(mutex_);
+    events_.emplace_back(std::string(name), payload);
+  }
+  std::vector<std::pair<std::string, json>> events() const {
+    std::lock_guard lock(mutex_);
+    return events_;
+  }
+  std::vector<json> payloads(std::string_view name) const {
+    std::vector<json> out;
+    for (const auto& [n, p] : events()) {
+      if (n == name) out.push_back(p);
+    }
+    return out;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::pair<std::string, json>> events_;
+};
+
+// The mouse commands registered on a context of their own.
+struct AppTest : MouseTest {
+  ipc::testing::FakeExecutor executor;
+  AppContext app{executor, sleeper};
+  ipc::Registry registry{executor};
+  RecordingSink sink;
+
+  void SetUp() override {
+    MouseTest::SetUp();
+    app.attach_events(&sink);
+    register_mouse_commands(registry, app);
+  }
+
+  // A new bus for the next case of a table, with the device slot emptied.
+  void restart_bus() {
+    sim::reset();
+    (void)app.shared().device.with([](DeviceSlot& slot) { slot.reset(); });
+  }
+
+  void allow_writes(bool on = true) {
+    (void)app.shared().config.with([&](json& c) { c = {{"deviceWrites", on}}; });
+  }
+
+  ipc::Reply call(std::string_view name, const json& args = json::object()) {
+    std::optional<ipc::Reply> reply;
+    registry.dispatch(name, args, [&](ipc::Reply r) { reply = std::move(r); });
+    executor.drain();
+    if (!reply) return std::unexpected(std::string("no reply"));
+    return *reply;
+  }
+
+  bool slot_filled() {
+    return app.shared().device.with([](DeviceSlot& slot) { return slot.has_value(); }).value_or(false);
+  }
+
+  void poison_device_slot() {
+    try {
+      (void)app.shared().device.with([](DeviceSlot&) -> int { throw std::runtime_error("holder died"); });
+    } catch (const std::runtime_error&) {
+    }
+  }
+
+  std::vector<std::pair<int, int>> progress() const {
+    std::vector<std::pair<int, int>> out;
+    for (const auto& p : sink.payloads("hid-progress")) out.emplace_back(p["done"].get<int>(), p["total"].get<int>());
+    return out;
+  }
+};
+
+inline std::vector<std::pair<int, int>> progress_of(int total) {
+  std::vector<std::pair<int, int>> out;
+  for (int done = 1; done <= total; ++done) out.emplace_back(done, total);
+  return out;
+}
+
+}  // namespace qs::mouse::testing

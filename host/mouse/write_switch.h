@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/shared.h"
+
+namespace qs::mouse {
+
+// Why a device write may not start, read from the cached configuration under its
+// lock: writes need `deviceWrites` to be exactly true. Nothing when allowed.
+std::optional<std::string> writes_refused(Shared& shared);
+
+}  // namespace qs::mouse
