@@ -13,6 +13,7 @@
 #include "procwatch/procwatch_commands.h"
 #include "storage/storage_commands.h"
 #include "system/system_commands.h"
+#include "update/update_commands.h"
 
 namespace qs {
 namespace {
@@ -30,6 +31,7 @@ void register_commands(ipc::Registry& registry, AppContext& app) {
   procwatch::register_procwatch_commands(registry);
   system::register_system_commands(registry);
   mouse::register_mouse_commands(registry, app);
+  update::register_update_commands(registry, app);
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#include "update/update_commands.h"
+
+#include <glib.h>
+#include <unistd.h>
+
+#include <system_error>
+
+#include "app/app_context.h"
+#include "ipc/registry.h"
+#include "update/script_launcher.h"
+#include "update/updater.h"
+
+namespace qs::update {
+namespace {
+
+std::expected<std::filesystem::path, std::string> own_executable() {
+  std::error_code error;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::unexpected(error.message());
+  return path;
+}
+
+InstallEnv linux_install_env(AppContext& app) {
+  return {g_get_tmp_dir(), own_executable, static_cast<long>(::getpid()), start_update_script,
+          [&app] { app.executor().run_on_event_loop([&app] { app.exit(0); }); }};
+}
+
+}  // namespace
+
+void register_update_commands(ipc::Registry& registry, AppContext& app) {
+  register_update_commands(registry, std::make_shared<const Updater>(build_update_settings(),
+                                                                     native_package_format(),
+                                                                     linux_install_env(app)));
+}
+
+void register_update_commands(ipc::Registry& registry, std::shared_ptr<const Updater> updater) {
+  registry.add({"check_update", {}, ipc::RunsOn::worker,
+                [updater](const ipc::Args&) -> ipc::Reply { return updater->check(); }});
+  registry.add({"install_update", {{"url", ipc::ArgType::text}}, ipc::RunsOn::worker,
+                [updater](const ipc::Args& args) -> ipc::Reply {
+                  if (auto installed = updater->install(args.text("url")); !installed) {
+                    return std::unexpected(installed.error());
+                  }
+                  return nullptr;
+                }});
+}
+
+}  // namespace qs::update

@@ -1,0 +1,75 @@
+#include "update/updater.h"
+
+#include "update/https_get.h"
+#include "update/package_signature.h"
+#include "update/replace_file.h"
+#include "update/version_document.h"
+
+namespace qs::update {
+namespace {
+
+constexpr const char* kNotSigned = "download is not signed by the publisher";
+constexpr const char* kDeclined = "update cancelled (elevation declined)";
+// Room enough to tell a signature from anything else.
+constexpr std::size_t kMaxSignatureBytes = 4096;
+
+std::string download_failure(const HttpsFailure& failure) {
+  return (failure.while_reading ? "download read: " : "download: ") + failure.text;
+}
+
+}  // namespace
+
+std::expected<nlohmann::json, std::string> Updater::check() const {
+  const HttpsLimits limits{settings_.timeout, settings_.max_body, settings_.ca_file};
+  const auto body = https_get(settings_.base + "version.json", limits, {"Cache-Control: no-cache"});
+  if (!body) return std::unexpected("manifest: " + body.error().text);
+  return read_version_document(*body, settings_.base, format_);
+}
+
+std::expected<std::string, std::string> Updater::download_signed(const std::string& url) const {
+  auto package = https_get(url, {settings_.timeout, settings_.max_body, settings_.ca_file});
+  if (!package) return std::unexpected(download_failure(package.error()));
+  if (!looks_like_package(*package, format_)) return std::unexpected(std::string(format_.not_a_package));
+
+  const auto signature = https_get(url + ".sig", {settings_.timeout, kMaxSignatureBytes, settings_.ca_file});
+  if (!signature && signature.error().status == 0) {
+    return std::unexpected(download_failure(signature.error()));
+  }
+  if (!signature || !signed_by(*package, *signature, settings_.public_key)) {
+    return std::unexpected(std::string(kNotSigned));
+  }
+  return std::move(*package);
+}
+
+std::expected<void, std::string> Updater::install(std::string_view url_text) const {
+  if (!package_url_acceptable(url_text, settings_, format_)) {
+    return std::unexpected(package_url_refusal(settings_, format_));
+  }
+  const std::string url(url_text);
+  const auto package = download_signed(url);
+  if (!package) return std::unexpected(package.error());
+
+  const auto package_path = env_.temp_dir / format_.package_file;
+  if (auto written = replace_file(package_path, *package, 0600); !written) {
+    return std::unexpected("write: " + written.error());
+  }
+  const auto exe = env_.own_executable();
+  if (!exe) return std::unexpected(exe.error());
+
+  ScriptValues values;
+  values.pid = env_.pid;
+  values.image = exe->has_filename() ? exe->filename().string() : std::string(format_.default_image);
+  values.exe = exe->string();
+  values.package = package_path.string();
+  values.package_sha256 = sha256_hex(*package);
+  const auto script_path = env_.temp_dir / format_.script_file;
+  if (auto written = replace_file(script_path, format_.script(values), 0700); !written) {
+    return std::unexpected("write script: " + written.error());
+  }
+
+  if (!env_.start_elevated(script_path)) return std::unexpected(std::string(kDeclined));
+  env_.exit_now();
+  return {};
+}
+
+}  // namespace qs::update

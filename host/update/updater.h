@@ -1,0 +1,49 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "update/package_format.h"
+#include "update/update_settings.h"
+
+namespace qs::update {
+
+// What installing touches outside this module; tests put doubles in.
+struct InstallEnv {
+  std::filesystem::path temp_dir;
+  // Full path of the running executable, or the system's error text.
+  std::function<std::expected<std::filesystem::path, std::string>()> own_executable;
+  long pid = 0;
+  // Starts the script with elevation; false when the user declined or it failed.
+  std::function<bool(const std::filesystem::path& script)> start_elevated;
+  // Ends the program with exit code 0.
+  std::function<void()> exit_now;
+};
+
+class Updater {
+ public:
+  Updater(UpdateSettings settings, const PackageFormat& format, InstallEnv env)
+      : settings_(std::move(settings)), format_(format), env_(std::move(env)) {}
+
+  // The update host's version document, read as `check_update` answers.
+  std::expected<nlohmann::json, std::string> check() const;
+
+  // Downloads and checks the package and its signature, writes it with its script,
+  // starts the script elevated and ends the program. Returns only on failure, with
+  // nothing started.
+  std::expected<void, std::string> install(std::string_view url) const;
+
+ private:
+  std::expected<std::string, std::string> download_signed(const std::string& url) const;
+
+  UpdateSettings settings_;
+  const PackageFormat& format_;
+  InstallEnv env_;
+};
+
+}  // namespace qs::update
