@@ -1,0 +1,9 @@
+export { isNewerVersion } from "./version";
+export {
+  CHECK_INTERVAL_MS,
+  CURRENT_VERSION,
+  Updater,
+  type CheckAnswer,
+  type UpdateAccess,
+  type UpdateInfo,
+} from "./updater";

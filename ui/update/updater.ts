@@ -1,0 +1,120 @@
+import { err, ok, type Result } from "../shared/result";
+import { isNewerVersion } from "./version";
+
+/** The program's own version, as a build without a host reports it. */
+export const CURRENT_VERSION = "0.1.2";
+export const CHECK_INTERVAL_MS = 3_600_000;
+
+/** The host's answer to `check_update`. */
+export interface UpdateInfo {
+  readonly version: string;
+  /** The installer package's URL, handed back to `install_update`. */
+  readonly msi: string;
+  readonly notes: string;
+  readonly released: string;
+  readonly current: string;
+}
+
+/** What the updater needs from the access layer; promises reject with the host's error text. */
+export interface UpdateAccess {
+  readonly hasHost: boolean;
+  checkUpdate(): Promise<UpdateInfo>;
+  installUpdate(url: string): Promise<void>;
+}
+
+export type CheckAnswer =
+  | { readonly kind: "update"; readonly update: UpdateInfo }
+  | { readonly kind: "none"; readonly current: string }
+  | { readonly kind: "error"; readonly error: string };
+
+function errorText(reason: unknown): string {
+  if (typeof reason === "string") return reason;
+  if (reason instanceof Error) return reason.message;
+  return String(reason);
+}
+
+/**
+ * The offered update and the version the user postponed (kept for this run only),
+ * with the hourly check. Listeners hear of every change of the offer.
+ */
+export class Updater {
+  #offered: UpdateInfo | null = null;
+  #postponed: string | null = null;
+  readonly #listeners = new Set<() => void>();
+  #timer: ReturnType<typeof setInterval> | null = null;
+
+  constructor(private readonly access: UpdateAccess) {}
+
+  get offered(): UpdateInfo | null {
+    return this.#offered;
+  }
+
+  get postponed(): string | null {
+    return this.#postponed;
+  }
+
+  /** Returns the function that removes the listener. */
+  subscribe(listener: () => void): () => void {
+    this.#listeners.add(listener);
+    return () => this.#listeners.delete(listener);
+  }
+
+  /** With a host: a check now, then one every hour, none of them asked for by the user. */
+  start(): void {
+    if (!this.access.hasHost || this.#timer !== null) return;
+    void this.check(false);
+    this.#timer = setInterval(() => void this.check(false), CHECK_INTERVAL_MS);
+  }
+
+  stop(): void {
+    if (this.#timer !== null) clearInterval(this.#timer);
+    this.#timer = null;
+  }
+
+  /** A check from the UI's button: a postponed version is offered again. */
+  checkNow(): Promise<CheckAnswer> {
+    return this.check(true);
+  }
+
+  async check(askedByUser: boolean): Promise<CheckAnswer> {
+    if (!this.access.hasHost) return { kind: "none", current: CURRENT_VERSION };
+    let info: UpdateInfo;
+    try {
+      info = await this.access.checkUpdate();
+    } catch (reason) {
+      return { kind: "error", error: errorText(reason) };
+    }
+    if (!isNewerVersion(info.version, info.current)) {
+      this.#setOffered(null);
+      return { kind: "none", current: info.current };
+    }
+    if (!askedByUser && info.version === this.#postponed) return { kind: "none", current: info.current };
+    this.#setOffered(info);
+    return { kind: "update", update: info };
+  }
+
+  /** "Later": the offered version is not offered again by the hourly check. */
+  postpone(): void {
+    if (this.#offered === null) return;
+    this.#postponed = this.#offered.version;
+    this.#setOffered(null);
+  }
+
+  /**
+   * Installs the update the user confirmed. On success the program ends; a failure
+   * comes back as the host's text, to be shown.
+   */
+  async install(update: UpdateInfo): Promise<Result<void>> {
+    try {
+      await this.access.installUpdate(update.msi);
+      return ok(undefined);
+    } catch (reason) {
+      return err(errorText(reason));
+    }
+  }
+
+  #setOffered(offer: UpdateInfo | null): void {
+    this.#offered = offer;
+    for (const listener of this.#listeners) listener();
+  }
+}
