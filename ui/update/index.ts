@@ -5,5 +5,4 @@ export {
   Updater,
   type CheckAnswer,
   type UpdateAccess,
-  type UpdateInfo,
 } from "./updater";

@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { CHECK_INTERVAL_MS, Updater, type UpdateAccess, type UpdateInfo } from "./updater";
+import type { UpdateOffer } from "../access/types";
+import { CHECK_INTERVAL_MS, Updater, type UpdateAccess } from "./updater";
 
-function info(version: string): UpdateInfo {
+function info(version: string): UpdateOffer {
   return {
     version,
     msi: `https://quillspark.dervel.com/quillspark_${version}_amd64.deb`,
@@ -14,12 +15,12 @@ function info(version: string): UpdateInfo {
 // A host whose next answer the test sets: an update document or a failure text.
 class FakeAccess implements UpdateAccess {
   hasHost = true;
-  next: UpdateInfo | string = info("0.1.2");
+  next: UpdateOffer | string = info("0.1.2");
   checks = 0;
   installed: string[] = [];
   installFailure: unknown = null;
 
-  checkUpdate(): Promise<UpdateInfo> {
+  checkUpdate(): Promise<UpdateOffer> {
     this.checks++;
     const answer = this.next;
     return typeof answer === "string" ? Promise.reject(answer) : Promise.resolve(answer);

@@ -1,3 +1,4 @@
+import type { Access, UpdateOffer } from "../access/types";
 import { err, ok, type Result } from "../shared/result";
 import { isNewerVersion } from "./version";
 
@@ -5,47 +6,29 @@ import { isNewerVersion } from "./version";
 export const CURRENT_VERSION = "0.1.2";
 export const CHECK_INTERVAL_MS = 3_600_000;
 
-/** The host's answer to `check_update`. */
-export interface UpdateInfo {
-  readonly version: string;
-  /** The installer package's URL, handed back to `install_update`. */
-  readonly msi: string;
-  readonly notes: string;
-  readonly released: string;
-  readonly current: string;
-}
-
-/** What the updater needs from the access layer; promises reject with the host's error text. */
-export interface UpdateAccess {
-  readonly hasHost: boolean;
-  checkUpdate(): Promise<UpdateInfo>;
-  installUpdate(url: string): Promise<void>;
-}
+/** What the updater needs of the access layer; its promises reject with the host's error text. */
+export type UpdateAccess = Pick<Access, "hasHost" | "checkUpdate" | "installUpdate">;
 
 export type CheckAnswer =
-  | { readonly kind: "update"; readonly update: UpdateInfo }
+  | { readonly kind: "update"; readonly update: UpdateOffer }
   | { readonly kind: "none"; readonly current: string }
   | { readonly kind: "error"; readonly error: string };
 
-function errorText(reason: unknown): string {
-  if (typeof reason === "string") return reason;
-  if (reason instanceof Error) return reason.message;
-  return String(reason);
-}
+const errorText = (reason: unknown): string => (reason instanceof Error ? reason.message : String(reason));
 
 /**
  * The offered update and the version the user postponed (kept for this run only),
  * with the hourly check. Listeners hear of every change of the offer.
  */
 export class Updater {
-  #offered: UpdateInfo | null = null;
+  #offered: UpdateOffer | null = null;
   #postponed: string | null = null;
   readonly #listeners = new Set<() => void>();
   #timer: ReturnType<typeof setInterval> | null = null;
 
   constructor(private readonly access: UpdateAccess) {}
 
-  get offered(): UpdateInfo | null {
+  get offered(): UpdateOffer | null {
     return this.#offered;
   }
 
@@ -78,7 +61,7 @@ export class Updater {
 
   async check(askedByUser: boolean): Promise<CheckAnswer> {
     if (!this.access.hasHost) return { kind: "none", current: CURRENT_VERSION };
-    let info: UpdateInfo;
+    let info: UpdateOffer;
     try {
       info = await this.access.checkUpdate();
     } catch (reason) {
@@ -104,7 +87,7 @@ export class Updater {
    * Installs the update the user confirmed. On success the program ends; a failure
    * comes back as the host's text, to be shown.
    */
-  async install(update: UpdateInfo): Promise<Result<void>> {
+  async install(update: UpdateOffer): Promise<Result<void>> {
     try {
       await this.access.installUpdate(update.msi);
       return ok(undefined);
@@ -113,7 +96,7 @@ export class Updater {
     }
   }
 
-  #setOffered(offer: UpdateInfo | null): void {
+  #setOffered(offer: UpdateOffer | null): void {
     this.#offered = offer;
     for (const listener of this.#listeners) listener();
   }
