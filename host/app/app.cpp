@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/app_context.h"
@@ -36,7 +38,7 @@ void register_commands(ipc::Registry& registry, AppContext& app) {
 
 }  // namespace
 
-int run_app(int argc, char** argv, AppExtras extras) {
+void run_app(int argc, char** argv, AppExtras extras) {
   RealSleeper real_sleeper;
   ipc::GlibExecutor executor;
   AppContext app(executor, extras.sleeper ? *extras.sleeper : real_sleeper);
@@ -62,7 +64,11 @@ int run_app(int argc, char** argv, AppExtras extras) {
     if (extras.after_setup) extras.after_setup(app, shell);
     return {};
   };
-  return platform::run_shell(argc, argv, registry, std::move(options));
+  const int status = platform::run_shell(argc, argv, registry, std::move(options));
+  // The detached background threads use what lives on this stack until the very end:
+  // leave without unwinding it under them.
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 }  // namespace qs

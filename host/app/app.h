@@ -17,7 +17,8 @@ struct AppExtras {
   std::function<void(AppContext&, platform::Shell&)> after_setup;
 };
 
-// Start-up, then the event loop until the application exits; returns the exit code.
-int run_app(int argc, char** argv, AppExtras extras = {});
+// Start-up, then the event loop until the application exits; ends the process with
+// the exit code.
+[[noreturn]] void run_app(int argc, char** argv, AppExtras extras = {});
 
 }  // namespace qs

@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
   qs::AppExtras extras;
   extras.sleeper = &sleeper;
   extras.after_setup = qs::start_test_control;
-  return qs::run_app(argc, argv, std::move(extras));
+  qs::run_app(argc, argv, std::move(extras));
 }

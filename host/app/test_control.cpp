@@ -51,11 +51,11 @@ void on_line(GObject* source, GAsyncResult* result, gpointer data) {
     read_next(c);
   } else if (request.contains("eval") && request["eval"].is_string()) {
     c->shell->run_script(request["eval"].get<std::string>(),
-                                [c](platform::Shell::ScriptResult result) {
-                                  reply(c, result ? json{{"ok", *result}}
-                                                  : json{{"error", result.error()}});
-                                  read_next(c);
-                                });
+                         [c](platform::Shell::ScriptResult outcome) {
+                           reply(c, outcome ? json{{"ok", *outcome}}
+                                            : json{{"error", outcome.error()}});
+                           read_next(c);
+                         });
   } else {
     reply(c, {{"error", "unknown request"}});
     read_next(c);
