@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake pkg-config git
   libgtk-3-dev libwebkit2gtk-4.1-dev libglib2.0-dev libglib2.0-bin
-  libhidapi-dev nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev
+  libhidapi-dev nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev libssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils dbus chromium openssl ca-certificates pkexec fonts-inter
 )
