@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "app/app_context.h"
 #include "app/profile_switch.h"
@@ -16,6 +17,8 @@
 #include "storage/storage_commands.h"
 #include "system/system_commands.h"
 #include "update/update_commands.h"
+#include "tray/tray.h"
+#include "tray/tray_commands.h"
 
 namespace qs {
 namespace {
@@ -34,6 +37,7 @@ void register_commands(ipc::Registry& registry, AppContext& app) {
   system::register_system_commands(registry);
   mouse::register_mouse_commands(registry, app);
   update::register_update_commands(registry, app);
+  tray::register_tray_commands(registry, app);
 }
 
 }  // namespace
@@ -49,6 +53,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
     (void)mouse::switch_profile(app.shared(), app.sleeper(), index);
   };
 
+  std::unique_ptr<tray::Tray> tray_icon;
   const bool hidden = started_hidden(argc, argv);
   platform::ShellOptions options;
   options.app_id = "com.dervel.quillspark";
@@ -56,7 +61,9 @@ void run_app(int argc, char** argv, AppExtras extras) {
     app.attach_events(&shell.events());
     app.set_actions({[&shell] { shell.show_main_window(); }, [&shell](int code) { shell.exit(code); }});
     storage::load_config_cache(app.shared());
-    // The tray icon with its first menu.
+    auto tray = tray::start_tray(app, switch_profile);
+    if (!tray) return std::unexpected(tray.error());
+    tray_icon = std::move(*tray);
     if (!hidden) app.show_main_window();
     // The status poller, then the automatic switch thread.
     mouse::start_status_poller(app);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <gio/gio.h>
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tray/tray_menu.h"
+
+namespace qs::tray {
+
+// A menu exported as com.canonical.dbusmenu, which the desktop's tray host reads and
+// draws itself. Lives on the event loop.
+class DbusMenu {
+ public:
+  using ItemHandler = std::function<void(const std::string& id)>;
+
+  static std::expected<std::unique_ptr<DbusMenu>, std::string> export_on(
+      GDBusConnection* bus, const char* path, const TrayMenu& menu, ItemHandler clicked);
+  ~DbusMenu();
+  DbusMenu(const DbusMenu&) = delete;
+  DbusMenu& operator=(const DbusMenu&) = delete;
+
+  // Replaces the whole layout; the host is told to read it again.
+  void set_menu(const TrayMenu& menu);
+
+ private:
+  struct Entry {
+    std::int32_t number;
+    MenuItem item;
+  };
+
+  DbusMenu(GDBusConnection* bus, std::string path, ItemHandler clicked);
+  static void on_call(GDBusConnection*, const char*, const char*, const char*, const char* method,
+                      GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self);
+  static GVariant* on_get_property(GDBusConnection*, const char*, const char*, const char*,
+                                   const char* name, GError**, gpointer);
+
+  void assign(const TrayMenu& menu);
+  const Entry* find(std::int32_t number) const;
+  GVariant* properties(std::int32_t number, const std::vector<std::string>& wanted) const;
+  GVariant* layout(std::int32_t parent, std::int32_t depth, const std::vector<std::string>& wanted) const;
+  void clicked(std::int32_t number);
+
+  GDBusConnection* bus_;
+  std::string path_;
+  ItemHandler clicked_;
+  guint registration_ = 0;
+  std::uint32_t revision_ = 1;
+  // Numbers are never reused, so a click on an item of a menu since replaced does nothing.
+  std::int32_t next_number_ = 1;
+  std::vector<Entry> entries_;
+};
+
+}  // namespace qs::tray

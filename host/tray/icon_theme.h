@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qs::tray {
+
+inline constexpr const char* kIconName = "com.dervel.quillspark";
+
+// Folders that may hold the hicolor theme with the application's icon, most specific
+// first: beside the executable (the build tree, or the prefix it is installed in),
+// then the user's and the system's data folders.
+std::vector<std::string> icon_theme_roots();
+
+// The first of `roots` whose hicolor theme holds the icon.
+std::optional<std::string> find_icon_theme(const std::vector<std::string>& roots);
+
+}  // namespace qs::tray

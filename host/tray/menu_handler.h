@@ -1,0 +1,24 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "app/profile_switch.h"
+
+namespace qs {
+class AppContext;
+}
+
+namespace qs::tray {
+
+// The slot of the first profile with this id, when it is a non-negative integer.
+std::optional<std::uint64_t> profile_slot(const nlohmann::json& config, std::string_view id);
+
+// A click on a menu item, on the event loop. A profile item switches the mouse first
+// (when its profile is known) and tells the UI layer in every case.
+void handle_menu_item(std::string_view id, AppContext& app, const ProfileSwitch& switch_profile);
+
+}  // namespace qs::tray

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "app/app_context.h"
+#include "ipc/tests/fake_executor.h"
+#include "tray/menu_handler.h"
+
+namespace qs::tray {
+namespace {
+
+using nlohmann::json;
+
+struct RecordingSink : ipc::EventSink {
+  void emit(std::string_view name, const json& payload) noexcept override {
+    events.push_back({{"name", name}, {"payload", payload}});
+  }
+  std::vector<json> events;
+};
+
+struct MenuHandlerTest : ::testing::Test {
+  ipc::testing::FakeExecutor executor;
+  RecordingSleeper sleeper;
+  AppContext app{executor, sleeper};
+  RecordingSink sink;
+  std::vector<std::string> actions;
+  ProfileSwitch switch_profile = [this](std::uint8_t index) {
+    actions.push_back("switch " + std::to_string(index));
+  };
+
+  MenuHandlerTest() {
+    app.attach_events(&sink);
+    app.set_actions({[this] { actions.push_back("show"); },
+                     [this](int code) { actions.push_back("exit " + std::to_string(code)); }});
+    (void)app.shared().config.with([](json& c) {
+      c = json::parse(R"({"profiles": [
+        {"id": "p1", "slot": 1}, {"id": "p3", "slot": 3}, {"id": "p3", "slot": 5},
+        {"id": "p7", "slot": 7}, {"id": "p0", "slot": 0}, {"id": "pbad", "slot": "2"},
+        {"id": "pbig", "slot": 256}, {"id": "pnone"}]})");
+    });
+  }
+
+  void click(std::string_view id) {
+    // A click emits in the same breath as the switch.
+    handle_menu_item(id, app, switch_profile);
+    for (auto& e : sink.events) actions.push_back(e.dump());
+    sink.events.clear();
+  }
+};
+
+TEST_F(MenuHandlerTest, PlainItems) {
+  click("show");
+  click("quit");
+  click("auto");
+  click("hdr");
+  click("unknown");
+  EXPECT_EQ(actions, (std::vector<std::string>{"show", "exit 0", R"({"name":"tray-auto","payload":{}})"}));
+}
+
+TEST_F(MenuHandlerTest, ProfileItemsSwitchThenTell) {
+  struct Case {
+    const char* id;
+    std::vector<std::string> actions;
+  };
+  auto told = [](const char* id) {
+    return std::string(R"({"name":"tray-profile","payload":{"profileId":")") + id + "\"}}";
+  };
+  const Case cases[] = {
+      {"profile:p1", {"switch 0", told("p1")}},
+      {"profile:p3", {"switch 2", told("p3")}},  // the first with that id
+      {"profile:p7", {"switch 6", told("p7")}},  // refused by the switch, still told
+      {"profile:p0", {"switch 0", told("p0")}},
+      {"profile:pbig", {"switch 0", told("pbig")}},  // low byte 0
+      {"profile:pbad", {told("pbad")}},              // slot not an integer: no switch
+      {"profile:pnone", {told("pnone")}},
+      {"profile:gone", {told("gone")}},
+      {"profile:", {told("")}},
+  };
+  for (const auto& c : cases) {
+    actions.clear();
+    click(c.id);
+    EXPECT_EQ(actions, c.actions) << c.id;
+  }
+}
+
+TEST_F(MenuHandlerTest, PoisonedConfigurationStillTells) {
+  try {
+    (void)app.shared().config.with([](json&) { throw std::runtime_error("holder died"); });
+  } catch (const std::runtime_error&) {
+  }
+  click("profile:p1");
+  EXPECT_EQ(actions, (std::vector<std::string>{R"({"name":"tray-profile","payload":{"profileId":"p1"}})"}));
+}
+
+}  // namespace
+}  // namespace qs::tray

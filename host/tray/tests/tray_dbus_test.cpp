@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "app/app_context.h"
+#include "tray/status_notifier.h"
+#include "tray/tests/dbus_test_bus.h"
+#include "tray/tray.h"
+
+namespace qs::tray {
+namespace {
+
+using nlohmann::json;
+using testing::call;
+using testing::get_property;
+using testing::pump_until;
+using testing::StubWatcher;
+
+constexpr const char* kItem = "org.kde.StatusNotifierItem";
+constexpr const char* kMenu = "com.canonical.dbusmenu";
+
+struct Shown {
+  std::int32_t number;
+  std::string line;  // as in the menu tests: "[x] text", "-", "(off) text"
+};
+
+// Reads the menu the way a tray host does.
+std::vector<Shown> read_menu(GDBusConnection* client, const std::string& item) {
+  const char* wanted[] = {nullptr};
+  GVariant* reply = call(client, item, "/MenuBar", kMenu, "GetLayout",
+                         g_variant_new("(ii^as)", 0, -1, wanted));
+  std::vector<Shown> out;
+  if (reply == nullptr) return out;
+  GVariant* root = g_variant_get_child_value(reply, 1);
+  GVariant* children = g_variant_get_child_value(root, 2);
+  for (gsize i = 0; i < g_variant_n_children(children); ++i) {
+    GVariant* boxed = g_variant_get_child_value(children, i);
+    GVariant* child = g_variant_get_variant(boxed);
+    gint32 number = 0;
+    GVariant* props = nullptr;
+    g_variant_get(child, "(i@a{sv}av)", &number, &props, nullptr);
+    const char* type = nullptr;
+    const char* label = "";
+    const char* toggle = nullptr;
+    gint32 state = 0;
+    gboolean enabled = TRUE;
+    g_variant_lookup(props, "type", "&s", &type);
+    g_variant_lookup(props, "label", "&s", &label);
+    g_variant_lookup(props, "toggle-type", "&s", &toggle);
+    g_variant_lookup(props, "toggle-state", "i", &state);
+    g_variant_lookup(props, "enabled", "b", &enabled);
+    std::string line = type != nullptr ? "-" : "";
+    if (toggle != nullptr) line += state == 1 ? "[x] " : "[ ] ";
+    if (!enabled) line += "(off) ";
+    out.push_back({number, line + label});
+    g_variant_unref(props);
+    g_variant_unref(child);
+    g_variant_unref(boxed);
+  }
+  g_variant_unref(children);
+  g_variant_unref(root);
+  g_variant_unref(reply);
+  return out;
+}
+
+std::vector<std::string> lines(const std::vector<Shown>& menu) {
+  std::vector<std::string> out;
+  for (const auto& s : menu) out.push_back(s.line);
+  return out;
+}
+
+std::string text_property(GDBusConnection* client, const std::string& item, const char* name) {
+  GVariant* value = get_property(client, item, "/StatusNotifierItem", kItem, name);
+  if (value == nullptr) return "<none>";
+  std::string text = g_variant_is_of_type(value, G_VARIANT_TYPE_STRING) ||
+                             g_variant_is_of_type(value, G_VARIANT_TYPE_OBJECT_PATH)
+                         ? g_variant_get_string(value, nullptr)
+                         : g_variant_print(value, FALSE);
+  g_variant_unref(value);
+  return text;
+}
+
+struct RecordingSink : ipc::EventSink {
+  void emit(std::string_view name, const json& payload) noexcept override {
+    log->push_back(std::string(name) + " " + payload.dump());
+  }
+  std::vector<std::string>* log;
+};
+
+class TrayDbusTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { bus_ = new testing::PrivateBus(); }
+  static void TearDownTestSuite() {
+    delete bus_;
+    bus_ = nullptr;
+  }
+
+  TrayDbusTest() {
+    tray_bus = bus_->connect();
+    client = bus_->connect();
+    sink.log = &log;
+    app.attach_events(&sink);
+    app.set_actions({[this] { log.push_back("show"); }, [this](int code) { log.push_back("exit " + std::to_string(code)); }});
+    (void)app.shared().config.with([](json& c) {
+      c = json::parse(R"({"activeProfileId": "p2", "autoSwitch": {"enabled": true}, "profiles": [
+        {"id": "p2", "name": "My_Game", "slot": 2}, {"id": "p1", "name": "Default", "slot": 1},
+        {"id": "p7", "name": "Broken", "slot": 7}]})");
+    });
+  }
+  ~TrayDbusTest() override {
+    tray.reset();
+    watcher.reset();
+    testing::pump_a_while();
+    g_object_unref(client);
+    g_object_unref(tray_bus);
+  }
+
+  void create_tray() {
+    auto created = Tray::create(app, tray_bus, "/icons/here", [this](std::uint8_t index) {
+      log.push_back("switch " + std::to_string(index));
+    });
+    ASSERT_TRUE(created.has_value()) << created.error();
+    tray = std::move(*created);
+  }
+
+  // The item's bus name, as the watcher learnt it.
+  std::string registered_item() {
+    if (!watcher) watcher = std::make_unique<StubWatcher>(client);
+    EXPECT_TRUE(pump_until([&] { return !watcher->registered.empty(); }));
+    return watcher->registered.empty() ? "" : watcher->registered.back();
+  }
+
+  void click(const std::string& item, std::int32_t number) {
+    GVariant* reply = call(client, item, "/MenuBar", kMenu, "Event",
+                           g_variant_new("(isvu)", number, "clicked", g_variant_new_string(""), 0u));
+    if (reply != nullptr) g_variant_unref(reply);
+  }
+
+  static testing::PrivateBus* bus_;
+  GDBusConnection* tray_bus = nullptr;
+  GDBusConnection* client = nullptr;
+  ipc::GlibExecutor executor;
+  RecordingSleeper sleeper;
+  AppContext app{executor, sleeper};
+  std::vector<std::string> log;
+  RecordingSink sink;
+  std::unique_ptr<StubWatcher> watcher;
+  std::unique_ptr<Tray> tray;
+};
+
+testing::PrivateBus* TrayDbusTest::bus_ = nullptr;
+
+TEST_F(TrayDbusTest, RegistersOnceAWatcherAppearsAndDescribesItself) {
+  create_tray();
+  testing::pump_a_while();  // no watcher yet: the item waits
+  const std::string item = registered_item();
+  ASSERT_TRUE(g_str_has_prefix(item.c_str(), "org.kde.StatusNotifierItem-")) << item;
+
+  EXPECT_EQ(text_property(client, item, "Id"), "main-tray");
+  EXPECT_EQ(text_property(client, item, "Title"), "Quillspark");
+  EXPECT_EQ(text_property(client, item, "IconName"), "com.dervel.quillspark");
+  EXPECT_EQ(text_property(client, item, "IconThemePath"), "/icons/here");
+  EXPECT_EQ(text_property(client, item, "Menu"), "/MenuBar");
+  EXPECT_EQ(text_property(client, item, "ItemIsMenu"), "false");
+  EXPECT_EQ(text_property(client, item, "ToolTip"), "('com.dervel.quillspark', [], 'Quillspark', '')");
+}
+
+TEST_F(TrayDbusTest, MenuStartsInFrenchThenFollowsTheLanguage) {
+  create_tray();
+  const std::string item = registered_item();
+  EXPECT_EQ(lines(read_menu(client, item)),
+            (std::vector<std::string>{"(off) Profils", "[ ] 1 · Default", "[x] 2 · My__Game", "[ ] 7 · Broken",
+                                      "-", "[x] Changement auto de profil", "-", "Afficher Quillspark",
+                                      "Quitter"}));
+
+  int layout_updates = 0;
+  guint subscription = g_dbus_connection_signal_subscribe(
+      client, nullptr, kMenu, "LayoutUpdated", "/MenuBar", nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+      +[](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant*, gpointer n) {
+        ++*static_cast<int*>(n);
+      },
+      &layout_updates, nullptr);
+  (void)app.shared().ui_lang.with([](std::string& lang) { lang = "en"; });
+  app.refresh_tray();
+  EXPECT_TRUE(pump_until([&] { return layout_updates == 1; }));
+  EXPECT_EQ(lines(read_menu(client, item)),
+            (std::vector<std::string>{"(off) Profiles", "[ ] 1 · Default", "[x] 2 · My__Game", "[ ] 7 · Broken",
+                                      "-", "[x] Automatic profile switch", "-", "Show Quillspark", "Quit"}));
+  app.refresh_tray();  // same key: no new layout
+  testing::pump_a_while();
+  EXPECT_EQ(layout_updates, 1);
+  g_dbus_connection_signal_unsubscribe(client, subscription);
+}
+
+TEST_F(TrayDbusTest, ClicksReachTheMenuHandler) {
+  create_tray();
+  const std::string item = registered_item();
+  auto menu = read_menu(client, item);
+  std::map<std::string, std::int32_t> number;
+  for (const auto& shown : menu) number[shown.line] = shown.number;
+
+  click(item, number["(off) Profils"]);
+  click(item, number["[ ] 1 · Default"]);
+  click(item, number["[ ] 7 · Broken"]);
+  click(item, number["[x] Changement auto de profil"]);
+  click(item, number["Afficher Quillspark"]);
+  click(item, number["Quitter"]);
+  EXPECT_EQ(log, (std::vector<std::string>{"switch 0", R"(tray-profile {"profileId":"p1"})", "switch 6",
+                                           R"(tray-profile {"profileId":"p7"})", "tray-auto {}", "show",
+                                           "exit 0"}));
+
+  // A click on an item of a menu since replaced does nothing.
+  log.clear();
+  (void)app.shared().ui_lang.with([](std::string& lang) { lang = "en"; });
+  app.refresh_tray();
+  testing::pump_a_while();
+  click(item, number["Quitter"]);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TrayDbusTest, LeftClickShowsTheWindow) {
+  create_tray();
+  const std::string item = registered_item();
+  GVariant* reply = call(client, item, "/StatusNotifierItem", kItem, "Activate", g_variant_new("(ii)", 10, 20));
+  if (reply != nullptr) g_variant_unref(reply);
+  reply = call(client, item, "/StatusNotifierItem", kItem, "SecondaryActivate", g_variant_new("(ii)", 10, 20));
+  if (reply != nullptr) g_variant_unref(reply);
+  EXPECT_EQ(log, std::vector<std::string>{"show"});
+}
+
+TEST_F(TrayDbusTest, HoverTextFollowsTheStatusCache) {
+  watcher = std::make_unique<StubWatcher>(client);  // already there when the item starts
+  create_tray();
+  const std::string item = registered_item();
+  int tooltips = 0;
+  guint subscription = g_dbus_connection_signal_subscribe(
+      client, nullptr, kItem, "NewToolTip", "/StatusNotifierItem", nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+      +[](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant*, gpointer n) {
+        ++*static_cast<int*>(n);
+      },
+      &tooltips, nullptr);
+
+  (void)app.shared().status.with([](StatusCache& s) { s = {100, StatusLink::wired}; });
+  app.refresh_tray();
+  EXPECT_TRUE(pump_until([&] { return tooltips == 1; }));
+  EXPECT_EQ(text_property(client, item, "Title"), "Quillspark · My_Game · battery 100 % (charging)");
+  g_dbus_connection_signal_unsubscribe(client, subscription);
+}
+
+TEST_F(TrayDbusTest, WithoutABusTheRefreshOnlyKeepsTheKey) {
+  auto created = Tray::create(app, nullptr, "", [](std::uint8_t) {});
+  ASSERT_TRUE(created.has_value());
+  app.refresh_tray();
+  EXPECT_FALSE(app.shared().menu_key.copy().value().empty());
+}
+
+}  // namespace
+}  // namespace qs::tray

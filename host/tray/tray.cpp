@@ -1,0 +1,67 @@
+#include "tray/tray.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/app_context.h"
+#include "tray/icon_theme.h"
+#include "tray/menu_handler.h"
+#include "tray/status_notifier.h"
+#include "tray/tray_refresh.h"
+
+namespace qs::tray {
+
+using nlohmann::json;
+
+struct Tray::State {
+  std::unique_ptr<StatusNotifierItem> item;
+};
+
+Tray::Tray(AppContext& app) : app_(app), state_(std::make_shared<State>()) {}
+
+std::expected<std::unique_ptr<Tray>, std::string> Tray::create(AppContext& app, GDBusConnection* bus,
+                                                               const std::string& icon_theme_path,
+                                                               ProfileSwitch switch_profile) {
+  std::unique_ptr<Tray> tray(new Tray(app));
+  if (bus != nullptr) {
+    const json config = app.shared().config.copy().value_or(json(nullptr));
+    StatusNotifierItem::Options options;
+    options.id = "main-tray";
+    options.icon_name = kIconName;
+    options.icon_theme_path = icon_theme_path;
+    options.hover_text = "Quillspark";
+    options.menu = build_tray_menu(config, "fr");
+    options.activate = [&app] { app.show_main_window(); };
+    options.item_clicked = [&app, switch_profile = std::move(switch_profile)](const std::string& id) {
+      handle_menu_item(id, app, switch_profile);
+    };
+    auto item = StatusNotifierItem::create(bus, std::move(options));
+    if (!item) return std::unexpected(item.error());
+    tray->state_->item = std::move(*item);
+  }
+  // Any thread may ask; the icon changes on the event loop, in the order asked.
+  std::weak_ptr<State> state = tray->state_;
+  app.set_tray_refresh([&app, state] {
+    app.executor().run_on_event_loop([&app, state] {
+      if (auto alive = state.lock()) refresh_tray(app.shared(), alive->item.get());
+    });
+  });
+  return tray;
+}
+
+Tray::~Tray() { app_.set_tray_refresh(nullptr); }
+
+std::expected<std::unique_ptr<Tray>, std::string> start_tray(AppContext& app, ProfileSwitch switch_profile) {
+  auto icons = find_icon_theme(icon_theme_roots());
+  if (!icons) {
+    std::fputs("default icon\n", stderr);
+    std::exit(1);
+  }
+  // No session bus: nobody could show an icon, yet the application still works.
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  auto tray = Tray::create(app, bus, *icons, std::move(switch_profile));
+  if (bus != nullptr) g_object_unref(bus);
+  return tray;
+}
+
+}  // namespace qs::tray

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gio/gio.h>
+
+#include <expected>
+#include <memory>
+#include <string>
+
+#include "app/profile_switch.h"
+
+namespace qs {
+class AppContext;
+}
+
+namespace qs::tray {
+
+class StatusNotifierItem;
+
+// The tray icon with its menu, kept in line with Shared through the application's
+// tray refresh.
+class Tray {
+ public:
+  // The icon on `bus`; with no bus there is no icon, and the refresh only keeps
+  // Shared's menu key. The first menu is in French: the UI language is not known yet.
+  static std::expected<std::unique_ptr<Tray>, std::string> create(AppContext& app, GDBusConnection* bus,
+                                                                   const std::string& icon_theme_path,
+                                                                   ProfileSwitch switch_profile);
+  ~Tray();
+  Tray(const Tray&) = delete;
+  Tray& operator=(const Tray&) = delete;
+
+ private:
+  struct State;
+  explicit Tray(AppContext& app);
+
+  AppContext& app_;
+  std::shared_ptr<State> state_;
+};
+
+// Start-up: the icon on the session bus, found in the hicolor theme. Without the icon
+// the process ends with "default icon"; the error is the D-Bus export's.
+std::expected<std::unique_ptr<Tray>, std::string> start_tray(AppContext& app, ProfileSwitch switch_profile);
+
+}  // namespace qs::tray

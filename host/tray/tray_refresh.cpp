@@ -1,0 +1,26 @@
+#include "tray/tray_refresh.h"
+
+namespace qs::tray {
+
+using nlohmann::json;
+
+void refresh_tray(Shared& shared, TrayIcon* icon) {
+  const json config = shared.config.copy().value_or(json(nullptr));
+  const std::string lang = shared.ui_lang.copy().value_or("");
+  const StatusCache status = shared.status.copy().value_or(StatusCache{});
+
+  std::string key = menu_key(config, lang);
+  // Unknown when the stored key is lost: rebuild to be sure.
+  const bool rebuild = shared.menu_key
+                           .with([&](std::string& stored) {
+                             const bool changed = stored != key;
+                             stored = std::move(key);
+                             return changed;
+                           })
+                           .value_or(true);
+  if (icon == nullptr) return;
+  if (rebuild) icon->set_menu(build_tray_menu(config, lang));
+  icon->set_hover_text(hover_text(config, lang, status));
+}
+
+}  // namespace qs::tray
