@@ -73,10 +73,11 @@ std::vector<std::string> lines(const std::vector<Shown>& menu) {
 std::string text_property(GDBusConnection* client, const std::string& item, const char* name) {
   GVariant* value = get_property(client, item, "/StatusNotifierItem", kItem, name);
   if (value == nullptr) return "<none>";
+  g_autofree char* printed = g_variant_print(value, FALSE);
   std::string text = g_variant_is_of_type(value, G_VARIANT_TYPE_STRING) ||
                              g_variant_is_of_type(value, G_VARIANT_TYPE_OBJECT_PATH)
                          ? g_variant_get_string(value, nullptr)
-                         : g_variant_print(value, FALSE);
+                         : printed;
   g_variant_unref(value);
   return text;
 }
