@@ -68,6 +68,14 @@ describe("local access: switches", () => {
     expect(await localAccess(page()).swarmRunning()).toBe(false);
   });
 
+  it("fails every write with mockFail's text and leaves the mouse as it was", async () => {
+    const storage = memoryStorage();
+    const access = localAccess(page("?mockFail=cable pulled", storage), recordingSleep().sleep);
+    await expect(access.writeButtonTable(0, [7])).rejects.toBe("cable pulled");
+    await expect(access.writeMacroSlot(0, 15, [7])).rejects.toBe("cable pulled");
+    expect(storage.items.has(SIM_STORAGE_KEY)).toBe(false);
+  });
+
   it("opens links in a new tab; host-only operations are inert or refused", async () => {
     const env = page();
     const access = localAccess(env);

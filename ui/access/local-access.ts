@@ -27,6 +27,9 @@ export function localAccess(env: PageEnv, sleep?: Sleep): Access {
     swarm: has("mockSwarm"),
     ...(sleep ? { sleep } : {}),
   });
+  // mockFail: every write to the simulated mouse fails with the switch's text.
+  const failure = env.query.get("mockFail");
+  const write = (run: () => Promise<void>) => (failure === null ? run() : Promise.reject(failure));
   const nothing = async () => {};
   const noHost = () => Promise.reject("no host");
 
@@ -46,8 +49,8 @@ export function localAccess(env: PageEnv, sleep?: Sleep): Access {
     }),
     readButtonTable: (profile) => mouse.readTable(profile),
     readMacroSlot: (profile, key) => mouse.readSlot(profile, key),
-    writeButtonTable: (profile, bytes, progress) => mouse.writeTable(profile, bytes, progress),
-    writeMacroSlot: (profile, key, bytes, progress) => mouse.writeSlot(profile, key, bytes, progress),
+    writeButtonTable: (profile, bytes, progress) => write(() => mouse.writeTable(profile, bytes, progress)),
+    writeMacroSlot: (profile, key, bytes, progress) => write(() => mouse.writeSlot(profile, key, bytes, progress)),
     setActiveProfile: (profile) => mouse.setActive(profile),
     runningProcesses: async () => mouse.processes(),
     swarmRunning: async () => mouse.swarm(),
