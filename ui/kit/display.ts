@@ -6,8 +6,18 @@ import { uid } from "./uid";
 
 export type DotKind = "ok" | "warn" | "sync" | "lost" | "idle";
 
+const PULSE_MS = 1200;
+
+/**
+ * A pulsing dot is in phase with the clock, so one rebuilt at every progress step keeps
+ * pulsing instead of starting over.
+ */
 export const statusDot = (kind: DotKind): HTMLSpanElement =>
-  h("span", { class: ["dot", `dot-${kind}`], "aria-hidden": "true" });
+  h("span", {
+    class: ["dot", `dot-${kind}`],
+    "aria-hidden": "true",
+    style: kind === "sync" ? { "animation-delay": `${-(Date.now() % PULSE_MS)}ms` } : undefined,
+  });
 
 export interface ChipOptions {
   text: Child;

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { describe, expect, test, vi } from "vitest";
 import { button, setBusy } from "./buttons";
-import { card } from "./display";
+import { card, statusDot } from "./display";
 import { foldMatch, foldText } from "./fold";
 import { h } from "./h";
 import { ACTION_GROUPS, BUTTONS, DISABLE_FUNCTION } from "../formats";
@@ -110,4 +110,15 @@ test("a busy button shows the text with its icon spinning, and is restored", () 
 test("a disabled button shows its reason as the tooltip", () => {
   const el = button({ label: "Restore", title: "Restore the mouse", disabled: "Turn writing on first" });
   expect([el.disabled, el.title]).toEqual([true, "Turn writing on first"]);
+});
+
+test("a pulsing status dot keeps the clock's phase when it is made again", () => {
+  vi.useFakeTimers();
+  vi.setSystemTime(12_000 + 300);
+  const first = statusDot("sync");
+  vi.setSystemTime(12_000 + 1500);
+  const again = statusDot("sync");
+  vi.useRealTimers();
+  expect([first.style.animationDelay, again.style.animationDelay]).toEqual(["-300ms", "-300ms"]);
+  expect(statusDot("ok").style.animationDelay).toBe("");
 });

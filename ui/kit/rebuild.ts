@@ -46,7 +46,8 @@ export function rebuild(region: HTMLElement, ...content: Child[]): void {
 
   for (const el of scrollers(region)) {
     const at = scrolls.get(el.dataset.keepScroll!);
-    if (!at) continue;
+    // Setting a scroll position forces a layout; a fresh or emptied element is at 0 already.
+    if (!at || (at.top === 0 && at.left === 0)) continue;
     el.scrollTop = at.top;
     el.scrollLeft = at.left;
   }
