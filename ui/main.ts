@@ -1,9 +1,5 @@
-import { bootLanguage } from "./i18n";
-import { installIcons } from "./kit";
-import "./styles/app.css";
+import { boot } from "./shell";
 
-bootLanguage();
-installIcons();
-
-const root = document.getElementById("app");
-if (root) root.textContent = "Quillspark";
+boot().catch((error: unknown) => {
+  console.error("Quillspark could not start:", error);
+});

@@ -1,0 +1,63 @@
+// Banners at the top of the stage: the maker's program running, and unwritten changes
+// while writing to the mouse is off.
+import { t } from "../i18n";
+import { button, confirmDialog, h, icon } from "../kit";
+import type { ShellContext } from "./context";
+import type { Banner } from "./view";
+
+async function turnWritingOn(ctx: ShellContext, from: HTMLElement): Promise<void> {
+  const confirmed = await confirmDialog({
+    title: t("banner.writes.confirmT"),
+    text: t("banner.writes.confirmD"),
+    confirmLabel: t("banner.writes.fix"),
+    cancelLabel: t("cancel"),
+    closeLabel: t("close"),
+    returnTo: from,
+  });
+  if (confirmed) ctx.store.setDeviceWrites(true);
+}
+
+/** The window's own banners, in their order. */
+export function shellBanners(ctx: ShellContext): Banner[] {
+  const { state } = ctx.sync;
+  const banners: Banner[] = [];
+  if (state.swarm) banners.push({ id: "swarm", tone: "danger", title: t("banner.swarm.t"), line: t("banner.swarm.s") });
+  if (!ctx.store.cfg.deviceWrites && state.phase === "readonly" && state.queue > 0) {
+    banners.push({
+      id: "writes",
+      tone: "warning",
+      title: t("banner.writes.t", { n: state.queue }),
+      line: t("banner.writes.s"),
+      action: { label: t("banner.writes.fix"), run: (from) => void turnWritingOn(ctx, from) },
+    });
+  }
+  return banners;
+}
+
+function bannerElement(banner: Banner): HTMLElement {
+  const { action } = banner;
+  return h(
+    "div",
+    { class: ["banner", `banner-${banner.tone}`], role: banner.tone === "danger" ? "alert" : "status" },
+    icon("warn", 16),
+    h(
+      "div",
+      { class: "banner-text" },
+      h("div", { class: "banner-title" }, banner.title),
+      h("div", { class: "banner-line" }, banner.line),
+    ),
+    action &&
+      button({
+        label: action.label,
+        size: "xs",
+        variant: banner.tone === "danger" ? "danger" : "warning",
+        keep: `banner:${banner.id}`,
+        onClick: (e) => action.run(e.currentTarget as HTMLElement),
+      }),
+  );
+}
+
+/** The column of banners, or nothing when there is none. */
+export function bannerColumn(banners: readonly Banner[]): HTMLElement | null {
+  return banners.length === 0 ? null : h("div", { class: "banners" }, banners.map(bannerElement));
+}

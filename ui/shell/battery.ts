@@ -1,0 +1,19 @@
+// The battery as the title bar and the status bar show it.
+import type { DeviceStatus } from "../access";
+
+export const LOW_BATTERY = 15;
+
+export interface BatteryFacts {
+  level: number;
+  /** By cable: the mouse charges. */
+  wired: boolean;
+  /** Through the dongle at 15 % or less. */
+  low: boolean;
+}
+
+/** Null while the mouse is away or reports no level. */
+export function batteryFacts(device: Pick<DeviceStatus, "connected" | "via" | "battery">): BatteryFacts | null {
+  if (!device.connected || device.battery === null || device.battery === undefined) return null;
+  const wired = device.via === "wired";
+  return { level: device.battery, wired, low: device.via === "dongle" && device.battery <= LOW_BATTERY };
+}

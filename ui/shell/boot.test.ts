@@ -1,0 +1,78 @@
+// @vitest-environment happy-dom
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { setLang } from "../i18n";
+import { settle, testHost, type TestHost } from "../sync/test-host";
+import { boot, type Shell } from "./boot";
+import { mountSkeleton } from "./test-shell";
+
+let host: TestHost;
+/** Every toast message shown, in order. */
+let toasts: string[];
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  localStorage.clear();
+  mountSkeleton();
+  host = testHost();
+  toasts = [];
+  new MutationObserver((records) => {
+    for (const node of records.flatMap((r) => [...r.addedNodes])) {
+      if (node instanceof HTMLElement) toasts.push(node.querySelector(".toast-msg")!.textContent!);
+    }
+  }).observe(document.getElementById("toasts")!, { childList: true });
+});
+afterEach(async () => {
+  setLang("en");
+  await settle(30_000); // lets every toast go
+  vi.useRealTimers();
+});
+
+const syncText = () => document.querySelector(".sb-sync-text")?.textContent;
+
+async function started(): Promise<Shell> {
+  const booting = boot(document, host.access);
+  await settle();
+  return booting;
+}
+
+describe("boot", () => {
+  it("imports the mouse on the first start with its toast, then tells the host the language and the autostart choice", async () => {
+    const shell = await started();
+    expect(shell.ctx.store.cfg.importedFromDevice).toBe(true);
+    expect(toasts).toEqual(["Mouse configuration imported: nothing was changed on it"]);
+    expect(syncText()).toBe("Mouse up to date");
+    const order = host.calls.map(([cmd]) => cmd);
+    expect(order.indexOf("set_ui_lang")).toBeGreaterThan(order.lastIndexOf("read_button_table"));
+    expect([host.commands("set_ui_lang"), host.commands("set_autostart")]).toEqual([[{ lang: "en" }], [{ enabled: true }]]);
+  });
+
+  it("follows a language change: a full render and the host told", async () => {
+    await started();
+    setLang("fr");
+    expect(host.commands("set_ui_lang")).toEqual([{ lang: "en" }, { lang: "fr" }]);
+    expect(document.querySelector("[data-keep='tab:profiles'] .ctx-tab-label")?.textContent).toBe("Profils");
+  });
+
+  it("warns of a low battery through the dongle", async () => {
+    await started();
+    host.emit("device-status", { connected: true, via: "dongle", battery: 15 });
+    await settle(0);
+    expect(toasts.at(-1)).toBe("Mouse battery low: 15 %");
+    expect(document.querySelector(".tb-battery.low")?.textContent).toBe("15 %");
+  });
+
+  it("tells a failed write in a toast and in the sync pill", async () => {
+    const { ctx } = await started();
+    host.fail("write_button_table", "cable pulled");
+    ctx.store.setDeviceWrites(true);
+    ctx.store.setAction("right", "primary", { kind: "fn", id: "mouse.middle" });
+    await settle();
+    expect(toasts.at(-1)).toBe("Mouse error · cable pulled");
+    expect(syncText()).toBe("Mouse error · cable pulled");
+  });
+
+  it("stops on a missing skeleton element, naming it", async () => {
+    document.getElementById("statusbar")!.remove();
+    await expect(boot(document, host.access)).rejects.toThrow("missing element #statusbar");
+  });
+});

@@ -1,0 +1,81 @@
+// The start of the views: configuration, window wiring, first render, then the mouse,
+// the host's events and the update check.
+import { createAccess, type Access } from "../access";
+import { setKeyboardLayout } from "../formats";
+import { bootLanguage, lang, onLangChange, t } from "../i18n";
+import { installIcons, toast } from "../kit";
+import { createStore } from "../model";
+import { createSyncEngine, startAutoSwitch } from "../sync";
+import { Updater } from "../update";
+import { createActions } from "./actions";
+import type { ShellContext } from "./context";
+import { wireContextBar } from "./context-bar";
+import { createRenderer, type Renderer } from "./render";
+import { installShortcuts } from "./shortcuts";
+import { findSkeleton } from "./skeleton";
+import { wireTitleBar } from "./titlebar";
+import type { Plugs } from "./view";
+import { PLUGS } from "./views";
+
+export interface Shell {
+  readonly ctx: ShellContext;
+  readonly renderer: Renderer;
+}
+
+interface LayoutNavigator {
+  keyboard?: { getLayoutMap?(): Promise<{ get(code: string): string | undefined }> };
+}
+
+/** Key names follow the user's keyboard layout where the webview tells it. */
+async function readKeyboardLayout(): Promise<void> {
+  try {
+    const map = await (navigator as LayoutNavigator).keyboard?.getLayoutMap?.();
+    if (map) setKeyboardLayout(map);
+  } catch {
+    // no layout map: the key names stay those of a US keyboard
+  }
+}
+
+const logFailure = (what: string) => (error: unknown) => console.error(what, error);
+
+export async function boot(doc: Document = document, access: Access = createAccess(), plugs: Plugs = PLUGS): Promise<Shell> {
+  bootLanguage();
+  const sk = findSkeleton(doc);
+  installIcons(doc);
+  await readKeyboardLayout();
+
+  const store = createStore({ saveConfig: (cfg) => access.saveConfig(cfg), onSaveError: logFailure("save_config") });
+  store.load(await access.loadConfig());
+  const sync = createSyncEngine({ store, access });
+  const updater = new Updater(access);
+  const ctx: ShellContext = { store, sync, access, updater };
+  const actions = createActions(ctx, plugs);
+
+  wireTitleBar(sk, ctx, actions, plugs.options);
+  wireContextBar(sk);
+  installShortcuts(doc, store, actions);
+
+  const renderer = createRenderer(sk, ctx, actions, plugs);
+  store.subscribe(renderer.render);
+  onLangChange(renderer.render);
+  sync.onState(renderer.renderStatusBar);
+  updater.subscribe(renderer.renderUpdatePill);
+  renderer.render();
+
+  const imported = store.cfg.importedFromDevice;
+  await sync.connect();
+  if (!imported && store.cfg.importedFromDevice) toast(t("import.firstRun"), { tone: "ok", icon: "download" });
+
+  sync.start();
+  startAutoSwitch({ store, access, engine: sync });
+  updater.start();
+
+  const tellLanguage = () => void access.setUiLang(lang()).catch(logFailure("set_ui_lang"));
+  tellLanguage();
+  onLangChange(tellLanguage);
+  access.setAutostart(store.cfg.startWithWindows).catch(logFailure("set_autostart"));
+
+  sync.onLowBattery((pct) => toast(t("bat.low", { pct }), { tone: "warn", icon: "battery" }));
+  sync.onSyncError((text) => toast(`${t("sb.sync.error")} · ${text}`, { tone: "bad", icon: "warn" }));
+  return { ctx, renderer };
+}

@@ -1,0 +1,98 @@
+// The context bar: workspace tabs, the Layer tools in Assignment, Undo/Redo and the
+// profile button.
+import { t } from "../i18n";
+import { h, icon, iconButton, keyCap, rebuild, segmented } from "../kit";
+import type { Layer } from "../formats";
+import type { ShellActions } from "./actions";
+import type { ShellContext } from "./context";
+import { openProfileMenu } from "./profile-menu";
+import type { Skeleton } from "./skeleton";
+import { WORKSPACES } from "./workspaces";
+
+function onTabArrow(list: HTMLElement, e: KeyboardEvent): void {
+  if (e.key !== "ArrowLeft" && e.key !== "ArrowRight") return;
+  const tabs = [...list.querySelectorAll<HTMLElement>("[role='tab']")];
+  const at = tabs.indexOf(e.target as HTMLElement);
+  if (at < 0) return;
+  e.preventDefault();
+  tabs[(at + (e.key === "ArrowRight" ? 1 : -1) + tabs.length) % tabs.length]!.focus();
+}
+
+function modes(ctx: ShellContext, actions: ShellActions): HTMLElement[] {
+  const current = ctx.store.ui.ws;
+  return WORKSPACES.map(({ ws, label, icon: name, key }) => {
+    const selected = ws === current;
+    return h(
+      "button",
+      {
+        type: "button",
+        role: "tab",
+        class: ["ctx-tab", selected && "current"],
+        "aria-selected": selected,
+        tabIndex: selected ? 0 : -1,
+        title: `${t(label)} (${key})`,
+        "data-keep": `tab:${ws}`,
+        on: { click: () => actions.switchWorkspace(ws) },
+      },
+      icon(name),
+      h("span", { class: "ctx-tab-label" }, t(label)),
+      keyCap(key),
+    );
+  });
+}
+
+function tools(ctx: ShellContext, actions: ShellActions): HTMLElement[] {
+  if (ctx.store.ui.ws !== "assign") return [];
+  return [
+    h("span", { class: "ctx-layer-label" }, t("ctx.layer")),
+    segmented<Layer>({
+      kind: "nav",
+      label: t("ctx.layer"),
+      keep: "layer",
+      value: ctx.store.ui.layer,
+      onChange: actions.setLayer,
+      items: [
+        { value: "primary", label: t("layer.primary"), icon: "mouse" },
+        { value: "shift", label: t("layer.shift"), icon: "layers" },
+      ],
+    }),
+  ];
+}
+
+function right(ctx: ShellContext, actions: ShellActions): HTMLElement[] {
+  const { store } = ctx;
+  const profileButton: HTMLButtonElement = h(
+    "button",
+    {
+      type: "button",
+      id: "ctx-profile",
+      "data-keep": "ctx-profile",
+      class: "ctx-profile",
+      title: t("ctx.profile"),
+      "aria-haspopup": "menu",
+      "aria-expanded": false,
+      on: { click: () => openProfileMenu(profileButton, ctx, actions) },
+    },
+    icon("profile"),
+    h("span", { class: "ctx-profile-name" }, store.profile().name),
+    icon("down", 12),
+  );
+  return [
+    iconButton({ icon: "undo", label: t("ctx.undo"), disabled: !store.canUndo(), onClick: actions.undo, keep: "ctx-undo" }),
+    iconButton({ icon: "redo", label: t("ctx.redo"), disabled: !store.canRedo(), onClick: actions.redo, keep: "ctx-redo" }),
+    h("span", { class: "ctx-sep", "aria-hidden": "true" }),
+    profileButton,
+  ];
+}
+
+/** Once at start: arrow keys move among the workspace tabs. */
+export function wireContextBar(sk: Skeleton): void {
+  const list = sk["ctx-modes"];
+  list.addEventListener("keydown", (e) => onTabArrow(list, e));
+}
+
+export function renderContextBar(sk: Skeleton, ctx: ShellContext, actions: ShellActions): void {
+  rebuild(sk["ctx-modes"], modes(ctx, actions));
+  rebuild(sk["ctx-tools"], tools(ctx, actions));
+  rebuild(sk["ctx-right"], right(ctx, actions));
+}

@@ -1,0 +1,8 @@
+// The window: skeleton, bars, work area, banners, shortcuts, render cycle and start.
+// The kit's stylesheet comes first so the window's rules sit on top of it.
+import "../kit";
+import "./css/shell.css";
+
+export { boot, type Shell } from "./boot";
+export type { ShellContext } from "./context";
+export type { Banner, InspectorContent, OptionsView, Plugs, WorkspaceView } from "./view";

@@ -1,0 +1,84 @@
+// The profile menu: switch, rename, reset, read the mouse again, duplicate.
+import { t } from "../i18n";
+import { confirmDialog, openMenu, promptDialog, toast, type MenuEntry } from "../kit";
+import { PROFILE_SLOTS, type Profile } from "../model";
+import type { ShellActions } from "./actions";
+import type { ShellContext } from "./context";
+
+const dialogLabels = () => ({ cancelLabel: t("cancel"), closeLabel: t("close") });
+
+async function rename(anchor: HTMLElement, ctx: ShellContext, profile: Profile): Promise<void> {
+  const name = await promptDialog({
+    ...dialogLabels(),
+    title: t("profile.renameTitle"),
+    label: t("profile.name"),
+    value: profile.name,
+    okLabel: t("ok"),
+    returnTo: anchor,
+  });
+  if (name !== undefined && name !== profile.name) ctx.store.renameProfile(profile.id, name);
+}
+
+async function reset(anchor: HTMLElement, ctx: ShellContext, actions: ShellActions, profile: Profile): Promise<void> {
+  const confirmed = await confirmDialog({
+    ...dialogLabels(),
+    title: t("profile.resetTitle", { name: profile.name }),
+    text: t("profile.resetText"),
+    confirmLabel: t("profile.resetOk"),
+    danger: true,
+    returnTo: anchor,
+  });
+  if (confirmed && ctx.store.resetProfile(profile.id)) {
+    toast(t("profile.resetDone"), { action: { label: t("undo"), run: actions.undo } });
+  }
+}
+
+async function reread(anchor: HTMLElement, ctx: ShellContext): Promise<void> {
+  const confirmed = await confirmDialog({
+    ...dialogLabels(),
+    title: t("profile.rereadTitle"),
+    text: t("profile.rereadText"),
+    confirmLabel: t("profile.rereadOk"),
+    returnTo: anchor,
+  });
+  if (confirmed) await ctx.sync.reread();
+}
+
+function duplicate(ctx: ShellContext, actions: ShellActions, profile: Profile, slot: number): void {
+  if (!ctx.store.copyProfileTo(profile.id, slot)) return;
+  toast(t("profile.dupDone", { n: slot }), { action: { label: t("undo"), run: actions.undo } });
+}
+
+export function profileMenuEntries(anchor: HTMLElement, ctx: ShellContext, actions: ShellActions): MenuEntry[] {
+  const { store } = ctx;
+  const active = store.profile();
+  const bySlot = [...store.cfg.profiles].sort((a, b) => a.slot - b.slot);
+  const slots = Array.from({ length: PROFILE_SLOTS }, (_, i) => i + 1).filter((n) => n !== active.slot);
+  return [
+    { header: t("ctx.profile") },
+    ...bySlot.map((p) => ({
+      label: `${p.slot} · ${p.name}`,
+      checked: p.id === active.id,
+      run: () => void store.setActiveProfile(p.id),
+    })),
+    { separator: true },
+    { label: t("profile.rename"), icon: "pencil", run: () => void rename(anchor, ctx, active) },
+    { label: t("profile.reset"), icon: "undo", run: () => void reset(anchor, ctx, actions, active) },
+    { label: t("profile.reread"), icon: "download", run: () => void reread(anchor, ctx) },
+    { header: t("profile.duplicate").replace(/…$/, "") },
+    ...slots.map((n) => {
+      const target = bySlot.find((p) => p.slot === n);
+      return {
+        label: `→ ${n} · ${target?.name ?? t("profile.slot", { n })}`,
+        icon: "copy" as const,
+        // A hand-edited file may lack a slot; the store copies only onto an existing profile.
+        disabled: !target,
+        run: () => duplicate(ctx, actions, active, n),
+      };
+    }),
+  ];
+}
+
+export function openProfileMenu(anchor: HTMLElement, ctx: ShellContext, actions: ShellActions): void {
+  openMenu(anchor, profileMenuEntries(anchor, ctx, actions), { align: "end", label: t("ctx.profile") });
+}

@@ -1,0 +1,84 @@
+// The status bar: the mouse, the sync pill, kept slots, the last save, then the active
+// profile, the automatic switch, the library, the battery, the version and the link.
+import { formatTime, t } from "../i18n";
+import { h, rebuild, statusDot, type Child } from "../kit";
+import { APP_VERSION } from "../shared/version";
+import { batteryFacts } from "./battery";
+import type { ShellContext } from "./context";
+import { PUBLISHER_LINK_TEXT, PUBLISHER_SITE } from "./links";
+import type { Skeleton } from "./skeleton";
+import { syncPill } from "./sync-pill";
+import { runManualUpdateCheck } from "../views/options";
+
+const item = (props: { class?: string; title?: string }, ...children: Child[]) =>
+  h("span", { class: ["sb-item", props.class], title: props.title }, ...children);
+
+function devicePill({ device }: ShellContext["sync"]): HTMLElement {
+  // Away, the link of the last report would be stale: only the name is shown.
+  const link = !device.connected ? null : device.simulated ? t("sb.sim") : device.via === "dongle" ? "2.4 GHz" : t("sb.connected");
+  return item(
+    { class: "sb-device" },
+    statusDot(device.connected ? "ok" : "lost"),
+    device.name,
+    link && [" ", h("b", null, link)],
+  );
+}
+
+function items(ctx: ShellContext): Child[] {
+  const { store, sync } = ctx;
+  const { state } = sync;
+  const pill = syncPill(state);
+  const profile = store.profile();
+  const battery = batteryFacts(sync.device);
+  return [
+    devicePill(sync),
+    item({ class: "sb-sync", title: pill.title }, statusDot(pill.dot), h("span", { class: "sb-sync-text" }, pill.text)),
+    state.kept > 0 && item({ title: t("sb.kept.d") }, h("b", null, t("sb.kept", { n: state.kept }))),
+    item({ class: "sb-saved" }, store.lastSaved > 0 ? `${t("sb.saved")} · ${formatTime(store.lastSaved)}` : ""),
+    h("span", { class: "sb-gap" }),
+    item({ title: t("profile.slot", { n: profile.slot }) }, t("sb.profile"), " ", h("b", null, profile.name)),
+    store.cfg.autoSwitch.enabled &&
+      item({ title: t("prof.auto.d") }, t("prof.auto"), " ", h("b", null, state.autoExe ?? "—")),
+    item({}, t("sb.macros"), " ", h("b", null, store.cfg.macros.length)),
+    battery &&
+      item(
+        {},
+        t("sb.battery"),
+        " ",
+        h("b", { class: battery.low && "low" }, `${battery.level} %`),
+        battery.wired && ` · ${t("bat.charging")}`,
+      ),
+    h("span", { class: "sb-sep", "aria-hidden": "true" }),
+    h(
+      "button",
+      {
+        type: "button",
+        class: "sb-version",
+        title: t("upd.check"),
+        "data-keep": "sb-version",
+        on: { click: () => void runManualUpdateCheck(ctx.updater) },
+      },
+      "v",
+      h("b", null, APP_VERSION),
+    ),
+    h(
+      "a",
+      {
+        class: "sb-link",
+        href: PUBLISHER_SITE,
+        "data-keep": "sb-link",
+        on: {
+          click: (e) => {
+            e.preventDefault();
+            ctx.access.openUrl(PUBLISHER_SITE).catch(console.error);
+          },
+        },
+      },
+      PUBLISHER_LINK_TEXT,
+    ),
+  ];
+}
+
+export function renderStatusBar(sk: Skeleton, ctx: ShellContext): void {
+  rebuild(sk.statusbar, items(ctx));
+}

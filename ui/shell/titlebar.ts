@@ -1,0 +1,63 @@
+// The title bar: kind label, the centre (device, battery, active profile), the update
+// pill, Options and the window buttons.
+import { t } from "../i18n";
+import { appendChildren, h, icon, type Child } from "../kit";
+import type { ShellActions } from "./actions";
+import { batteryFacts } from "./battery";
+import type { ShellContext } from "./context";
+import { installDragRegion } from "./drag";
+import type { Skeleton } from "./skeleton";
+import type { OptionsView } from "./view";
+
+/** Once at start: the buttons' actions and the drag region. */
+export function wireTitleBar(sk: Skeleton, ctx: ShellContext, actions: ShellActions, options: OptionsView | null): void {
+  const win = (action: Parameters<typeof ctx.access.win>[0]) => () => ctx.access.win(action);
+  sk["tb-min"].addEventListener("click", win("minimize"));
+  sk["tb-max"].addEventListener("click", win("toggleMaximize"));
+  sk["tb-close"].addEventListener("click", win("close"));
+  sk["tb-options"].append(icon("gear", 16));
+  sk["tb-options"].addEventListener("click", () => actions.openOptions?.(sk["tb-options"]));
+  sk["tb-upd"].addEventListener("click", () => options?.openUpdatePopover(ctx, sk["tb-upd"]));
+  installDragRegion(sk.titlebar, ctx.access.win);
+}
+
+function named(el: HTMLElement, text: string): void {
+  el.title = text;
+  el.setAttribute("aria-label", text);
+}
+
+export function renderUpdatePill(sk: Skeleton, ctx: ShellContext): void {
+  const offer = ctx.updater.offered;
+  const pill = sk["tb-upd"];
+  pill.hidden = offer === null;
+  pill.replaceChildren(...(offer ? [icon("download", 12), h("span", null, t("upd.pill", { v: offer.version }))] : []));
+}
+
+function centre(ctx: ShellContext): Child[] {
+  const battery = batteryFacts(ctx.sync.device);
+  return [
+    icon("mouse"),
+    h("span", { class: "tb-device" }, t("sb.device")),
+    battery &&
+      h(
+        "span",
+        { class: ["tb-battery", battery.low && "low"], title: battery.wired ? t("bat.charging") : t("sb.battery") },
+        icon(battery.wired ? "plug" : "battery", 12),
+        `${battery.level} %`,
+      ),
+    h("span", { class: "tb-sep", "aria-hidden": "true" }, "·"),
+    h("b", { class: "tb-profile" }, ctx.store.profile().name),
+  ];
+}
+
+export function renderTitleBar(sk: Skeleton, ctx: ShellContext, options: OptionsView | null): void {
+  renderUpdatePill(sk, ctx);
+  sk["tb-kind"].textContent = t("app.kind");
+  named(sk["tb-min"], t("tb.min"));
+  named(sk["tb-max"], t("tb.max"));
+  named(sk["tb-close"], t("tb.close"));
+  named(sk["tb-options"], t("tb.options"));
+  (sk["tb-options"] as HTMLButtonElement).disabled = options === null;
+  sk["tb-center"].replaceChildren();
+  appendChildren(sk["tb-center"], centre(ctx));
+}

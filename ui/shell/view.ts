@@ -1,0 +1,48 @@
+// How a workspace and the Options dialog plug into the window (see views.ts).
+import type { Child } from "../kit";
+import type { Workspace } from "../model";
+import type { ShellContext } from "./context";
+
+export interface Banner {
+  /** Stable name: keeps focus on the banner's button across renders. */
+  id: string;
+  tone: "danger" | "warning";
+  title: string;
+  line: string;
+  action?: { label: string; run: (button: HTMLElement) => void };
+}
+
+export interface InspectorContent {
+  /** The inspector's head; omitted when the workspace gives none. */
+  head?: Child;
+  body: Child;
+}
+
+/**
+ * A workspace fills the three columns. Each builder is called at every render and
+ * returns fresh elements (stable `data-keep` / `data-keep-scroll` names keep focus,
+ * selection and scroll across renders).
+ */
+export interface WorkspaceView {
+  outliner(ctx: ShellContext): Child;
+  stage(ctx: ShellContext): Child;
+  inspector(ctx: ShellContext): InspectorContent;
+  /** Banners of the workspace's own, shown below the window's (Swarm, writes off). */
+  banners?(ctx: ShellContext): Banner[];
+  /** Stops what the workspace runs in the background (recording, playback, listening). */
+  stop?(): void;
+}
+
+/** The Options dialog and the update popover. */
+export interface OptionsView {
+  /** Opens the Options dialog; focus goes back to `returnTo` on closing. */
+  open(ctx: ShellContext, returnTo: HTMLElement | null): void;
+  /** Opens the popover of the offered update under the title bar's pill; nothing without an offer. */
+  openUpdatePopover(ctx: ShellContext, pill: HTMLElement): void;
+}
+
+/** Everything plugged into the window. */
+export interface Plugs {
+  views: Readonly<Record<Workspace, WorkspaceView>>;
+  options: OptionsView | null;
+}
