@@ -56,11 +56,12 @@ export class BrowserHarness {
     private readonly browser: Browser,
   ) {}
 
-  static async start(): Promise<BrowserHarness> {
-    if (!existsSync(join(UI_DIR, "index.html"))) {
-      throw new Error(`${UI_DIR} has no built UI: run "npm run build" first`);
+  /** Serves `dir` (the built UI by default; the render benchmark brings its own build). */
+  static async start(dir = UI_DIR): Promise<BrowserHarness> {
+    if (!existsSync(join(dir, "index.html"))) {
+      throw new Error(`${dir} has no built UI: run "npm run build" first`);
     }
-    const server = await serveStatic(UI_DIR);
+    const server = await serveStatic(dir);
     try {
       const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ARGS });
       return new BrowserHarness(server, browser);
