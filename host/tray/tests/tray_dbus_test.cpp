@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "mouse/switch_profile.h"
+#include "sim/emulator.h"
 #include "tray/status_notifier.h"
 #include "tray/tests/dbus_test_bus.h"
 #include "tray/tray.h"
@@ -117,10 +119,11 @@ class TrayDbusTest : public ::testing::Test {
     g_object_unref(tray_bus);
   }
 
-  void create_tray() {
-    auto created = Tray::create(app, tray_bus, "/icons/here", [this](std::uint8_t index) {
-      log.push_back("switch " + std::to_string(index));
-    });
+  void create_tray(ProfileSwitch switch_profile = {}) {
+    if (!switch_profile) {
+      switch_profile = [this](std::uint8_t index) { log.push_back("switch " + std::to_string(index)); };
+    }
+    auto created = Tray::create(app, tray_bus, "/icons/here", std::move(switch_profile));
     ASSERT_TRUE(created.has_value()) << created.error();
     tray = std::move(*created);
   }
@@ -218,6 +221,33 @@ TEST_F(TrayDbusTest, ClicksReachTheMenuHandler) {
   testing::pump_a_while();
   click(item, number["Quitter"]);
   EXPECT_TRUE(log.empty());
+}
+
+bool mouse_open(Shared& shared) {
+  return shared.device.with([](DeviceSlot& slot) { return slot.has_value(); }).value_or(false);
+}
+
+TEST_F(TrayDbusTest, ProfileItemsSwitchTheEmulatedMouse) {
+  sim::reset();
+  const int cable = sim::plug(sim::Link::wired);
+  create_tray([this](std::uint8_t index) { (void)mouse::switch_profile(app.shared(), sleeper, index); });
+  const std::string item = registered_item();
+  std::map<std::string, std::int32_t> number;
+  for (const auto& shown : read_menu(client, item)) number[shown.line] = shown.number;
+
+  click(item, number["[x] 2 · My__Game"]);
+  EXPECT_EQ(sim::memory().active, 1);
+  EXPECT_TRUE(mouse_open(app.shared()));
+
+  click(item, number["[ ] 7 · Broken"]);  // refused: nothing sent, the slot emptied
+  EXPECT_EQ(sim::memory().active, 1);
+  EXPECT_FALSE(mouse_open(app.shared()));
+
+  sim::unplug(cable);
+  click(item, number["[ ] 1 · Default"]);  // no mouse: still told
+  EXPECT_EQ(sim::memory().active, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{R"(tray-profile {"profileId":"p2"})", R"(tray-profile {"profileId":"p7"})",
+                                           R"(tray-profile {"profileId":"p1"})"}));
 }
 
 TEST_F(TrayDbusTest, LeftClickShowsTheWindow) {

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "mouse/switch_profile.h"
+#include "procwatch/auto_switch.h"
+#include "procwatch/tests/proc_fixture.h"
+#include "sim/emulator.h"
+
+namespace qs::procwatch {
+namespace {
+
+using nlohmann::json;
+
+struct CountingSink : ipc::EventSink {
+  void emit(std::string_view, const json& payload) noexcept override { payloads.push_back(payload); }
+  std::vector<json> payloads;
+};
+
+// The automatic switch against the emulated mouse, through the real device slot.
+TEST(AutoSwitchMouseTest, SwitchesTheEmulatedMouseAndEmptiesTheSlotOnRefusal) {
+  sim::reset();
+  sim::plug(sim::Link::dongle);
+  testing::ProcFixture proc;
+  Shared shared;
+  RecordingSleeper sleeper;
+  CountingSink sink;
+  AutoSwitch watch(shared, sink,
+                   [&](std::uint8_t index) { (void)mouse::switch_profile(shared, sleeper, index); },
+                   proc.root());
+  (void)shared.config.with([](json& c) {
+    c = json::parse(R"({"autoSwitch": {"enabled": true, "defaultProfileId": "p7"}, "profiles": [
+      {"id": "p3", "slot": 3, "apps": ["game.exe"]}, {"id": "p7", "slot": 7}]})");
+  });
+  auto mouse_open = [&] {
+    return shared.device.with([](DeviceSlot& slot) { return slot.has_value(); }).value_or(false);
+  };
+
+  proc.add_program(42, "C:\\Games\\Game.EXE", 10);
+  watch.cycle();
+  EXPECT_EQ(sim::memory().active, 2);
+  EXPECT_TRUE(mouse_open());
+
+  proc.remove(42);
+  watch.cycle();  // the default, slot 7: refused
+  EXPECT_EQ(sim::memory().active, 2);
+  EXPECT_FALSE(mouse_open());
+  EXPECT_EQ(sink.payloads, (std::vector<json>{{{"profileId", "p3"}, {"exe", "game.exe"}},
+                                              {{"profileId", "p7"}, {"exe", nullptr}}}));
+}
+
+}  // namespace
+}  // namespace qs::procwatch
