@@ -20,6 +20,9 @@ class Shell {
   // Ends the event loop; run_shell then returns `code`.
   virtual void exit(int code) = 0;
   virtual ipc::EventSink& events() = 0;
+  // A folder holding the hicolor theme with the application's icon, for the window's
+  // own icon when the application is not installed.
+  virtual void add_icon_folder(const std::string& folder) = 0;
 
   struct WindowState {
     bool visible = false;
