@@ -4,7 +4,7 @@ import { toast } from "../../kit";
 import { configFromFile, type Store } from "../../model";
 import { downloadText, pickFile } from "./files";
 
-export const EXPORT_FILE_NAME = "quillspark-config.json";
+const EXPORT_FILE_NAME = "quillspark-config.json";
 const JSON_TYPE = "application/json";
 
 export function exportConfig(store: Store): void {

@@ -17,7 +17,7 @@ async function fileBytes(file: File): Promise<Uint8Array | null> {
   }
 }
 
-export function applySwarmFile(store: Store, bytes: Uint8Array | null): void {
+function applySwarmFile(store: Store, bytes: Uint8Array | null): void {
   const read = bytes ? readSwarmFile(bytes) : null;
   if (!read?.ok) {
     toast(`${t("imp.bad")} — ${t("imp.hint")}`, { tone: "bad", icon: "warn" });
