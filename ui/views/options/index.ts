@@ -3,7 +3,7 @@ import type { OptionsContext } from "./context";
 import { openOptions } from "./dialog";
 import { openUpdatePopover } from "./update-popover";
 
-export type { CheckAnswer, OptionsContext, UpdateOffers } from "./context";
+export type { OptionsContext, UpdateOffers } from "./context";
 export { openOptions } from "./dialog";
 export { openUpdatePopover } from "./update-popover";
 export { runManualUpdateCheck } from "./update-check";
