@@ -48,13 +48,16 @@ describe("skeleton", () => {
 });
 
 describe("title bar", () => {
-  it("shows the kind label, the window buttons' tooltips and a disabled Options button until Options exists", () => {
+  it("shows the kind label and the window buttons' tooltips; the Options button opens Options", () => {
     expect(text($("#tb-kind"))).toBe("MACROS");
     expect(["tb-min", "tb-max", "tb-close", "tb-options"].map((id) => $(`#${id}`)!.title)).toEqual([
       "Minimize", "Maximize", "Close", "Options",
     ]);
-    expect($<HTMLButtonElement>("#tb-options")!.disabled).toBe(true);
     expect($("#tb-upd")!.hidden).toBe(true);
+    $<HTMLButtonElement>("#tb-options")!.click();
+    expect($(".options-dialog .dialog-title")!.textContent).toBe("Options");
+    $<HTMLButtonElement>(".options-dialog [aria-label='Close (Esc)']")!.click();
+    expect($(".options-dialog")).toBeNull();
   });
 
   it.each([

@@ -1,6 +1,6 @@
-// The views plugged into the window: each workspace's builders, and the Options dialog.
-// A workspace module replaces its placeholder here; Options is null until it exists,
-// which leaves the Options button disabled and the update pill without its popover.
+// The views plugged into the window: each workspace's builders, and the Options dialog
+// with the update popover. A workspace module replaces its placeholder here.
+import { optionsView } from "../views/options";
 import { placeholderView } from "./placeholder";
 import type { Plugs } from "./view";
 
@@ -11,5 +11,5 @@ export const PLUGS: Plugs = {
     profiles: placeholderView("profiles"),
     tester: placeholderView("tester"),
   },
-  options: null,
+  options: optionsView,
 };

@@ -3,11 +3,11 @@ import "./options.css";
 import { lang, onLangChange, setLang, t, type Lang } from "../../i18n";
 import { button, h, openModal, rebuild, segmented, toggleSwitch, toast, type Child, type ModalHandle } from "../../kit";
 import { APP_VERSION } from "../../shared/version";
+import { PUBLISHER_SITE } from "../../shell/links";
 import { backupText, confirmRestore, loadBackupSummary, type BackupSummary } from "./backup";
 import { exportConfig, importConfig } from "./config-file";
 import type { OptionsContext } from "./context";
 import { copyDiagnostic } from "./diagnostic";
-import { PUBLISHER_SITE_NAME } from "./site";
 import { importSwarmMacros } from "./swarm-import";
 import { runManualUpdateCheck } from "./update-check";
 
@@ -99,7 +99,7 @@ function rows(ctx: OptionsContext, opened: Opened): HTMLElement[] {
     row(
       "update",
       t("upd.check"),
-      `Quillspark v${APP_VERSION} · ${PUBLISHER_SITE_NAME}`,
+      `Quillspark v${APP_VERSION} · ${new URL(PUBLISHER_SITE).hostname}`,
       small("opt-update", t("upd.check"), "refresh", () => void runManualUpdateCheck(ctx.updater)),
     ),
     row("about", t("opt.about"), t("opt.about.d")),
