@@ -3,9 +3,7 @@ import type { OptionsContext } from "./context";
 import { openOptions } from "./dialog";
 import { openUpdatePopover } from "./update-popover";
 
-export type { OptionsContext, UpdateOffers } from "./context";
-export { openOptions } from "./dialog";
-export { openUpdatePopover } from "./update-popover";
+export type { OptionsContext } from "./context";
 export { runManualUpdateCheck } from "./update-check";
 export { importSwarmMacros } from "./swarm-import";
 
