@@ -70,23 +70,23 @@ std::expected<Args, std::string> Args::decode(std::string_view command,
                                                const std::vector<ArgSpec>& specs,
                                                const json& request) {
   Args args;
-  for (const auto& spec : specs) {
+  for (const auto& declared : specs) {
     const json* value = nullptr;
     if (request.is_object()) {
-      auto it = request.find(spec.name);
+      auto it = request.find(declared.name);
       if (it != request.end()) value = &*it;
     }
     if (value == nullptr) {
       return std::unexpected(
-          "command " + std::string(command) + " is missing its argument `" + spec.name + "`");
+          "command " + std::string(command) + " is missing its argument `" + declared.name + "`");
     }
-    auto converted = convert(spec.type, *value);
+    auto converted = convert(declared.type, *value);
     if (!converted) {
-      return std::unexpected("invalid argument `" + spec.name + "` for command " +
+      return std::unexpected("invalid argument `" + declared.name + "` for command " +
                                          std::string(command) + ": expected " +
-                                         describe(spec.type));
+                                         describe(declared.type));
     }
-    args.values_.emplace(spec.name, std::move(*converted));
+    args.values_.emplace(declared.name, std::move(*converted));
   }
   return args;
 }

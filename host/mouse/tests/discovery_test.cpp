@@ -32,7 +32,7 @@ TEST_F(DiscoveryTest, ChoosesTheFirstWiredInterfaceElseTheFirstDongle) {
   for (const auto& c : cases) {
     sim::reset();
     std::vector<int> ids;
-    for (const auto& spec : c.bus) ids.push_back(sim::plug(spec));
+    for (const auto& device : c.bus) ids.push_back(sim::plug(device));
     auto mouse = open_mouse();
     ASSERT_TRUE(mouse) << c.name << ": " << mouse.error();
     EXPECT_EQ(sim::opened_devices(), std::vector<int>{ids[c.chosen]}) << c.name;
