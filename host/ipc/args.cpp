@@ -67,10 +67,10 @@ std::expected<Args::Value, std::monostate> convert(ArgType type, const json& v) 
 }  // namespace
 
 std::expected<Args, std::string> Args::decode(std::string_view command,
-                                               const std::vector<ArgSpec>& specs,
+                                               const std::vector<ArgSpec>& declarations,
                                                const json& request) {
   Args args;
-  for (const auto& declared : specs) {
+  for (const auto& declared : declarations) {
     const json* value = nullptr;
     if (request.is_object()) {
       auto it = request.find(declared.name);

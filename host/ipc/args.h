@@ -27,7 +27,7 @@ class Args {
                              std::vector<std::uint8_t>, nlohmann::json>;
 
   static std::expected<Args, std::string> decode(std::string_view command,
-                                                 const std::vector<ArgSpec>& specs,
+                                                 const std::vector<ArgSpec>& declarations,
                                                  const nlohmann::json& request);
 
   const std::string& text(std::string_view name) const { return get<std::string>(name); }

@@ -61,7 +61,7 @@ TEST_F(DiscoveryTest, ReportsWhyNothingWasOpened) {
   };
   for (const auto& c : cases) {
     sim::reset();
-    for (const auto& spec : c.bus) sim::plug(spec);
+    for (const auto& device : c.bus) sim::plug(device);
     sim::set_faults(c.faults);
     auto mouse = open_mouse();
     ASSERT_FALSE(mouse) << c.name;
