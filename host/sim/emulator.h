@@ -39,7 +39,7 @@ struct SentFrame {
 void reset();
 
 // Plugs a device in; returns its id. It is listed after the devices already present.
-int plug(const DeviceSpec& spec);
+int plug(const DeviceSpec& identity);
 inline int plug(Link link) { return plug(mouse(link)); }
 void unplug(int device);
 // The enumeration path of the device's vendor collection.

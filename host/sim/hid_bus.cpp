@@ -36,13 +36,13 @@ constexpr unsigned char kReportId = 0x06;
 
 struct BusDevice {
   int id = 0;
-  DeviceSpec spec;
+  DeviceSpec identity;
   int first_node = 0;  // hidraw node of interface 0
   bool plugged = true;
 };
 
-std::uint8_t target_of(const DeviceSpec& spec) {
-  return spec.product == 0x5017 || spec.product == 0x2CB6 ? 0x01 : 0x00;
+std::uint8_t target_of(const DeviceSpec& identity) {
+  return identity.product == 0x5017 || identity.product == 0x2CB6 ? 0x01 : 0x00;
 }
 
 std::string node_path(int node) { return "/dev/hidraw" + std::to_string(node); }
@@ -102,9 +102,9 @@ class Bus {
     global_error = L"Success";
   }
 
-  int add(const DeviceSpec& spec) {
+  int add(const DeviceSpec& identity) {
     const int id = static_cast<int>(devices.size());
-    devices.push_back({id, spec, next_node_, true});
+    devices.push_back({id, identity, next_node_, true});
     next_node_ += kInterfaces;
     return id;
   }
@@ -143,8 +143,8 @@ Bus& bus() {
 hid_device_info* listing(const BusDevice& d, const Collection& c) {
   auto* info = static_cast<hid_device_info*>(std::calloc(1, sizeof(hid_device_info)));
   info->path = strdup(node_path(d.first_node + c.interface).c_str());
-  info->vendor_id = d.spec.vendor;
-  info->product_id = d.spec.product;
+  info->vendor_id = d.identity.vendor;
+  info->product_id = d.identity.product;
   info->serial_number = wide_copy(L"");
   info->manufacturer_string = wide_copy(L"Emulated");
   info->product_string = wide_copy(L"Emulated mouse");
@@ -166,9 +166,9 @@ void reset() {
   bus().reset();
 }
 
-int plug(const DeviceSpec& spec) {
+int plug(const DeviceSpec& identity) {
   std::lock_guard lock(bus().mutex);
-  return bus().add(spec);
+  return bus().add(identity);
 }
 
 void unplug(int device) {
@@ -238,8 +238,8 @@ struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(unsigned short
   hid_device_info* head = nullptr;
   hid_device_info** tail = &head;
   for (const auto& d : b.devices) {
-    if (!d.plugged || (vendor_id != 0 && d.spec.vendor != vendor_id) ||
-        (product_id != 0 && d.spec.product != product_id)) {
+    if (!d.plugged || (vendor_id != 0 && d.identity.vendor != vendor_id) ||
+        (product_id != 0 && d.identity.product != product_id)) {
       continue;
     }
     auto append = [&](const qs::sim::Collection& c) {
@@ -247,7 +247,7 @@ struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(unsigned short
       tail = &(*tail)->next;
     };
     for (const auto& c : qs::sim::kOrdinary) append(c);
-    if (d.spec.vendor_collection) append(qs::sim::kVendor);
+    if (d.identity.vendor_collection) append(qs::sim::kVendor);
   }
   b.global_error = head != nullptr                       ? L"Success"
                    : vendor_id == 0 && product_id == 0 ? L"No HID devices found in the system."
@@ -275,7 +275,7 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path) {
   for (const auto& d : b.devices) {
     for (int interface = 0; d.plugged && interface < qs::sim::kInterfaces; ++interface) {
       if (qs::sim::node_path(d.first_node + interface) != wanted) continue;
-      if (d.spec.open_fails) {
+      if (d.identity.open_fails) {
         b.global_error = qs::sim::widen("Failed to open a device with path '" + wanted + "': Permission denied");
         return nullptr;
       }
@@ -310,7 +310,7 @@ int HID_API_EXPORT HID_API_CALL hid_send_feature_report(hid_device* dev, const u
   qs::sim::Frame frame{};
   std::memcpy(frame.data(), data, frame.size());
   b.sent.push_back({d->id, frame});
-  b.firmware.receive(qs::sim::target_of(d->spec), frame, b.faults);
+  b.firmware.receive(qs::sim::target_of(d->identity), frame, b.faults);
   if (auto& left = b.faults.unplug_after_frames; left && --*left <= 0) {
     d->plugged = false;
     left.reset();
