@@ -1,5 +1,6 @@
 // Injected by the host before the UI's own script runs: the only way from the page to
 // the host's commands and events. Absent when the UI is opened without a host.
+import { errorText } from "../shared/error-text";
 import type { HostBridge, WindowAction } from "./types";
 
 interface MessageHandler {
@@ -16,9 +17,6 @@ const channel = window.webkit?.messageHandlers?.quillspark;
 
 if (channel) {
   const listeners = new Map<string, Set<(payload: unknown) => void>>();
-
-  const errorText = (e: unknown): string =>
-    typeof e === "string" ? e : e instanceof Error ? e.message : String(e);
 
   const bridge: HostBridge = {
     platform: "linux",

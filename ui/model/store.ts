@@ -1,3 +1,4 @@
+import { errorText } from "../shared/error-text";
 import { factoryAction, isButtonId, type Action, type ButtonId, type Layer } from "../formats";
 import { normalizeAppName } from "./apps";
 import { defaultConfig, factoryBindings } from "./defaults";
@@ -92,8 +93,6 @@ function run(listeners: Iterable<Listener>): void {
     }
   }
 }
-
-const errorText = (error: unknown): string => (error instanceof Error ? error.message : String(error));
 
 export function createStore(deps: StoreDeps): Store {
   const now = deps.now ?? Date.now;

@@ -1,6 +1,7 @@
 import { batteryOf, linkOf, type Access } from "../access";
 import { parseButtonTable, toHex, type Entry } from "../formats";
 import { importDevice, PROFILE_SLOTS, type Store } from "../model";
+import { errorText } from "../shared/error-text";
 import { err, ok, type Result } from "../shared/result";
 import { createBatteryWatch } from "./battery";
 import { diagnosticReport } from "./diagnostic";
@@ -51,8 +52,6 @@ export interface SyncEngine {
   markSent(profileIndex: number): void;
   setAutoExe(exe: string | null): void;
 }
-
-const errorText = (error: unknown): string => (error instanceof Error ? error.message : String(error));
 
 function notifyAll<A extends unknown[]>(listeners: Iterable<(...args: A) => void>, ...args: A): void {
   for (const listener of [...listeners]) {

@@ -1,4 +1,5 @@
 import type { Access, UpdateOffer } from "../access/types";
+import { errorText } from "../shared/error-text";
 import { err, ok, type Result } from "../shared/result";
 import { isNewerVersion } from "./version";
 
@@ -13,8 +14,6 @@ export type CheckAnswer =
   | { readonly kind: "update"; readonly update: UpdateOffer }
   | { readonly kind: "none"; readonly current: string }
   | { readonly kind: "error"; readonly error: string };
-
-const errorText = (reason: unknown): string => (reason instanceof Error ? reason.message : String(reason));
 
 /**
  * The offered update and the version the user postponed (kept for this run only),

@@ -2,6 +2,7 @@
 import "./options.css";
 import { lang, onLangChange, setLang, t, type Lang } from "../../i18n";
 import { button, h, openModal, rebuild, segmented, toggleSwitch, toast, type Child, type ModalHandle } from "../../kit";
+import { errorText } from "../../shared/error-text";
 import { APP_VERSION } from "../../shared/version";
 import { PUBLISHER_SITE } from "../../shell/links";
 import { backupText, confirmRestore, loadBackupSummary, type BackupSummary } from "./backup";
@@ -15,8 +16,6 @@ const LANGUAGES: ReadonlyArray<{ value: Lang; label: string }> = [
   { value: "fr", label: "Français" },
   { value: "en", label: "English" },
 ];
-
-const errorText = (reason: unknown) => (reason instanceof Error ? reason.message : String(reason));
 
 function row(keep: string, title: string, description: Child, control?: Child): HTMLElement {
   return h(
