@@ -1,10 +1,9 @@
 import type { Access, UpdateOffer } from "../access/types";
 import { errorText } from "../shared/error-text";
 import { err, ok, type Result } from "../shared/result";
+import { APP_VERSION } from "../shared/version";
 import { isNewerVersion } from "./version";
 
-/** The program's own version, as a build without a host reports it. */
-export const CURRENT_VERSION = "0.1.2";
 export const CHECK_INTERVAL_MS = 3_600_000;
 
 /** What the updater needs of the access layer; its promises reject with the host's error text. */
@@ -59,7 +58,7 @@ export class Updater {
   }
 
   async check(askedByUser: boolean): Promise<CheckAnswer> {
-    if (!this.access.hasHost) return { kind: "none", current: CURRENT_VERSION };
+    if (!this.access.hasHost) return { kind: "none", current: APP_VERSION };
     let info: UpdateOffer;
     try {
       info = await this.access.checkUpdate();
