@@ -1,6 +1,7 @@
 // Injected by the host before the UI's own script runs: the only way from the page to
 // the host's commands and events. Absent when the UI is opened without a host.
 import { errorText } from "../shared/error-text";
+import { notifyAll } from "../shared/listeners";
 import type { HostBridge, WindowAction } from "./types";
 
 interface MessageHandler {
@@ -32,15 +33,7 @@ if (channel) {
     win: (action: WindowAction) => void channel.postMessage({ win: action }).catch(() => {}),
   };
 
-  const emit = (name: string, payload: unknown) => {
-    for (const handler of [...(listeners.get(name) ?? [])]) {
-      try {
-        handler(payload);
-      } catch (e) {
-        console.error(e);
-      }
-    }
-  };
+  const emit = (name: string, payload: unknown) => notifyAll(listeners.get(name) ?? [], payload);
 
   Object.defineProperty(window, "__quillsparkHost", { value: Object.freeze(bridge) });
   Object.defineProperty(window, "__quillsparkEmit", { value: emit });

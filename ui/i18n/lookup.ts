@@ -1,5 +1,6 @@
 // Text lookup and the current language. Pure state: no DOM and no storage here, so the
 // views and node tests share it; the start-up in boot.ts wires it to the page.
+import { notifyAll } from "../shared/listeners";
 import { en, fr, type TextKey } from "./dictionaries";
 import { platformWording, type Platform } from "./platform-wording";
 
@@ -62,13 +63,7 @@ export const lang = (): Lang => current;
 export function setLang(l: Lang): void {
   if (l === current) return;
   current = l;
-  for (const fn of [...listeners]) {
-    try {
-      fn(l);
-    } catch (e) {
-      console.error(e);
-    }
-  }
+  notifyAll(listeners, l);
 }
 
 /** Registers a listener called after each language change; returns the function that removes it. */

@@ -1,4 +1,5 @@
 import { errorText } from "../shared/error-text";
+import { notifyAll } from "../shared/listeners";
 import { factoryAction, isButtonId, type Action, type ButtonId, type Layer } from "../formats";
 import { normalizeAppName } from "./apps";
 import { defaultConfig, factoryBindings } from "./defaults";
@@ -83,17 +84,6 @@ export interface Store {
   load(raw: unknown): void;
 }
 
-function run(listeners: Iterable<Listener>): void {
-  for (const listener of [...listeners]) {
-    try {
-      listener();
-    } catch (error) {
-      // One broken view must not keep the others, or the sync engine, from hearing.
-      console.error(error);
-    }
-  }
-}
-
 export function createStore(deps: StoreDeps): Store {
   const now = deps.now ?? Date.now;
   let cfg = defaultConfig();
@@ -123,14 +113,14 @@ export function createStore(deps: StoreDeps): Store {
       return;
     }
     lastSaved = now();
-    run(listeners);
+    notifyAll(listeners);
   }
 
   function commit(quiet: boolean, device: boolean): void {
-    if (!quiet) run(listeners);
+    if (!quiet) notifyAll(listeners);
     clearTimeout(saveTimer);
     saveTimer = setTimeout(() => void save(), SAVE_DELAY_MS);
-    if (device) run(deviceListeners);
+    if (device) notifyAll(deviceListeners);
   }
 
   function checkpoint(): void {
@@ -195,9 +185,9 @@ export function createStore(deps: StoreDeps): Store {
     },
     setUi(patch) {
       select(patch);
-      run(listeners);
+      notifyAll(listeners);
     },
-    refresh: () => run(listeners),
+    refresh: () => notifyAll(listeners),
 
     profile,
     profileById,
@@ -301,7 +291,7 @@ export function createStore(deps: StoreDeps): Store {
       undoStack.length = 0;
       redoStack.length = 0;
       select({ selMacro: firstMacroId(), selProfile: cfg.activeProfileId });
-      run(listeners);
+      notifyAll(listeners);
     },
   };
 }

@@ -2,6 +2,7 @@ import { batteryOf, linkOf, type Access } from "../access";
 import { parseButtonTable, toHex, type Entry } from "../formats";
 import { importDevice, PROFILE_SLOTS, type Store } from "../model";
 import { errorText } from "../shared/error-text";
+import { notifyAll } from "../shared/listeners";
 import { err, ok, type Result } from "../shared/result";
 import { createBatteryWatch } from "./battery";
 import { diagnosticReport } from "./diagnostic";
@@ -51,16 +52,6 @@ export interface SyncEngine {
   /** The host has already made this profile index active on the mouse. */
   markSent(profileIndex: number): void;
   setAutoExe(exe: string | null): void;
-}
-
-function notifyAll<A extends unknown[]>(listeners: Iterable<(...args: A) => void>, ...args: A): void {
-  for (const listener of [...listeners]) {
-    try {
-      listener(...args);
-    } catch (error) {
-      console.error(error);
-    }
-  }
 }
 
 /** A device-status event: the members it carries, or null when it is not one. */

@@ -57,6 +57,20 @@ describe("checking", () => {
     expect(changes).toBe(1);
   });
 
+  it("still answers, and tells the other listeners, when one listener throws", async () => {
+    const error = vi.spyOn(console, "error").mockImplementation(() => {});
+    updater.subscribe(() => {
+      throw new Error("broken view");
+    });
+    let after = 0;
+    updater.subscribe(() => after++);
+    access.next = info("0.2.0");
+    expect(await updater.check(false)).toEqual({ kind: "update", update: info("0.2.0") });
+    expect(after).toBe(1);
+    expect(error).toHaveBeenCalledOnce();
+    error.mockRestore();
+  });
+
   it("clears the offer when the host has nothing newer", async () => {
     access.next = info("0.2.0");
     await updater.check(false);

@@ -1,5 +1,6 @@
 import type { Access, UpdateOffer } from "../access/types";
 import { errorText } from "../shared/error-text";
+import { notifyAll } from "../shared/listeners";
 import { err, ok, type Result } from "../shared/result";
 import { APP_VERSION } from "../shared/version";
 import { isNewerVersion } from "./version";
@@ -96,6 +97,6 @@ export class Updater {
 
   #setOffered(offer: UpdateOffer | null): void {
     this.#offered = offer;
-    for (const listener of this.#listeners) listener();
+    notifyAll(this.#listeners);
   }
 }
