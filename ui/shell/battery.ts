@@ -1,13 +1,12 @@
 // The battery as the title bar and the status bar show it.
 import type { DeviceStatus } from "../access";
-
-export const LOW_BATTERY = 15;
+import { LOW_BATTERY_PERCENT } from "../sync";
 
 export interface BatteryFacts {
   level: number;
   /** By cable: the mouse charges. */
   wired: boolean;
-  /** Through the dongle at 15 % or less. */
+  /** Through the dongle at the level the low-battery warning fires at, or less. */
   low: boolean;
 }
 
@@ -15,5 +14,5 @@ export interface BatteryFacts {
 export function batteryFacts(device: Pick<DeviceStatus, "connected" | "via" | "battery">): BatteryFacts | null {
   if (!device.connected || device.battery === null || device.battery === undefined) return null;
   const wired = device.via === "wired";
-  return { level: device.battery, wired, low: device.via === "dongle" && device.battery <= LOW_BATTERY };
+  return { level: device.battery, wired, low: device.via === "dongle" && device.battery <= LOW_BATTERY_PERCENT };
 }

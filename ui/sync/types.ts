@@ -1,4 +1,4 @@
-import type { DeviceStatus } from "../access";
+import { DEVICE_NAME, type DeviceStatus } from "../access";
 
 /** The mouse as last reported. */
 export type DeviceRecord = DeviceStatus;
@@ -32,7 +32,7 @@ export interface SyncState {
 }
 
 export function initialDevice(): DeviceRecord {
-  return { connected: false, simulated: true, name: "KONE XP Air", via: null, battery: null };
+  return { connected: false, simulated: true, name: DEVICE_NAME, via: null, battery: null };
 }
 
 export function initialState(): SyncState {
