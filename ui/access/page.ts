@@ -12,7 +12,8 @@ export interface PageEnv {
   openTab(url: string): void;
 }
 
-function pageStorage(): KeyValueStorage | null {
+/** The page's local storage, or null when it has none usable. */
+export function pageStorage(): KeyValueStorage | null {
   try {
     return globalThis.localStorage ?? null;
   } catch {

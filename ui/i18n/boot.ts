@@ -1,16 +1,15 @@
 // Start-up choice of the language, and keeping the page and the stored choice in step
 // with it. The only part of the catalogue that touches the page.
 import { hostBridge } from "../access/bridge";
+import { pageStorage, type KeyValueStorage } from "../access/page";
 import { isLang, onLangChange, setLang, usePlatform, type Lang } from "./lookup";
 import type { Platform } from "./platform-wording";
 
 export const LANG_STORAGE_KEY = "quillspark.lang";
 
-type LangStorage = Pick<Storage, "getItem" | "setItem">;
-
 export interface LangEnvironment {
   /** Null when local storage is unavailable. */
-  storage: LangStorage | null;
+  storage: KeyValueStorage | null;
   /** The webview's reported language, e.g. "fr-FR". */
   language: string | undefined;
   /** The element whose `lang` attribute follows the language. */
@@ -24,19 +23,11 @@ export function startLang(stored: string | null, language: string | undefined): 
   return language?.toLowerCase().startsWith("fr") ? "fr" : "en";
 }
 
-function readStored(storage: LangStorage | null): string | null {
+function readStored(storage: KeyValueStorage | null): string | null {
   try {
     return storage?.getItem(LANG_STORAGE_KEY) ?? null;
   } catch {
     return null; // unreadable storage counts as no choice
-  }
-}
-
-function pageStorage(): LangStorage | null {
-  try {
-    return globalThis.localStorage ?? null;
-  } catch {
-    return null; // some webview settings throw on mere access
   }
 }
 
