@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import type { HostBridge } from "../bridge/types";
 import { hostAccess } from "./host-access";
+import { statusEventOf } from "./replies";
 import type { Access } from "./types";
 
 type Handler = (payload: unknown) => void;
@@ -84,6 +85,17 @@ describe("host access", () => {
   it("reads a status without a mouse as not connected", async () => {
     const access = hostAccess(fakeHost(() => ({ connected: false, simulated: false, name: "KONE XP Air", via: null, battery: null })).bridge);
     expect(await access.deviceStatus()).toEqual({ connected: false, simulated: false, name: "KONE XP Air", via: null, battery: null });
+  });
+
+  it.each([
+    [{ connected: true, via: "dongle", battery: 14 }, { connected: true, via: "dongle", battery: 14 }],
+    [{ connected: false }, { connected: false }],
+    [{ connected: true, via: "usb", battery: "low" }, { connected: true, via: null, battery: null }],
+    [{ connected: "yes" }, null],
+    [[true], null],
+    [null, null],
+  ])("reads the device-status event %j as %j", (payload, expected) => {
+    expect(statusEventOf(payload)).toEqual(expected);
   });
 
   it("passes the host's error text through unchanged", async () => {

@@ -9,7 +9,7 @@ export { hostBridge, type HostBridge, type WindowAction } from "./bridge";
 export { hostAccess } from "./host-access";
 export { CONFIG_STORAGE_KEY, localAccess, STATE_STORAGE_PREFIX } from "./local-access";
 export { jsonStorage, pageEnv, type JsonStorage, type KeyValueStorage, type PageEnv } from "./page";
-export { batteryOf, DEVICE_NAME, linkOf } from "./replies";
+export { DEVICE_NAME, statusEventOf, type StatusEvent } from "./replies";
 export { factoryRecord, type SimRecord } from "./sim-factory";
 export { createSimMouse, SIM_STEP_MS, SIM_STORAGE_KEY, type SimMouse, type Sleep } from "./sim-mouse";
 export type * from "./types";

@@ -1,19 +1,17 @@
+import { isObject } from "../shared/is-object";
 import type { DeviceStatus, LinkVia, RunningProcess, UpdateOffer } from "./types";
 
 // Host replies are outside input: each is checked before the rest of the UI trusts it.
 
 export const DEVICE_NAME = "KONE XP Air";
 
-const isObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
-
 const text = (value: unknown): string => (typeof value === "string" ? value : "");
 
-export function linkOf(value: unknown): LinkVia | null {
+function linkOf(value: unknown): LinkVia | null {
   return value === "dongle" || value === "wired" ? value : null;
 }
 
-export function batteryOf(value: unknown): number | null {
+function batteryOf(value: unknown): number | null {
   return typeof value === "number" && Number.isFinite(value) ? value : null;
 }
 
@@ -26,6 +24,19 @@ export function deviceStatusOf(reply: unknown): DeviceStatus {
     name: typeof r.name === "string" && r.name !== "" ? r.name : DEVICE_NAME,
     via: linkOf(r.via),
     battery: batteryOf(r.battery),
+  };
+}
+
+/** What a `device-status` event carries: always `connected`, the link and battery when present. */
+export type StatusEvent = Pick<DeviceStatus, "connected"> & Partial<Pick<DeviceStatus, "via" | "battery">>;
+
+/** A `device-status` event, or null when the payload is not one. */
+export function statusEventOf(payload: unknown): StatusEvent | null {
+  if (!isObject(payload) || typeof payload.connected !== "boolean") return null;
+  return {
+    connected: payload.connected,
+    ...("battery" in payload ? { battery: batteryOf(payload.battery) } : {}),
+    ...("via" in payload ? { via: linkOf(payload.via) } : {}),
   };
 }
 

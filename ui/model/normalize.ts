@@ -1,3 +1,4 @@
+import { isObject } from "../shared/is-object";
 import { err, ok, type Result } from "../shared/result";
 import { BUTTONS, type Action, type MacroStep } from "../formats";
 import { t } from "../i18n";
@@ -10,10 +11,6 @@ import type { Bindings, Config, Macro, MacroMode, Profile } from "./types";
 // every part of the program can rely on. Nothing here throws.
 
 type Obj = Record<string, unknown>;
-
-function isObject(value: unknown): value is Obj {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
-}
 
 const text = (value: unknown, fallback: string): string => (typeof value === "string" ? value : fallback);
 

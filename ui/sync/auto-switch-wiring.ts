@@ -1,5 +1,6 @@
 import type { Access } from "../access";
 import type { Store } from "../model";
+import { isObject } from "../shared/is-object";
 import { decide, decisionKey } from "./auto-switch";
 import type { SyncEngine } from "./engine";
 import { pageTimers, type Timers } from "./timers";
@@ -14,8 +15,7 @@ export interface AutoSwitchDeps {
 }
 
 const textOf = (value: unknown): string | null => (typeof value === "string" ? value : null);
-const member = (payload: unknown, name: string): unknown =>
-  typeof payload === "object" && payload !== null ? (payload as Record<string, unknown>)[name] : undefined;
+const member = (payload: unknown, name: string): unknown => (isObject(payload) ? payload[name] : undefined);
 
 /** With a host, the host decides and switches the mouse; the UI follows its events. */
 function followHost({ store, access, engine }: AutoSwitchDeps): () => void {

@@ -1,4 +1,4 @@
-import { batteryOf, linkOf, type Access } from "../access";
+import { statusEventOf, type Access } from "../access";
 import { parseButtonTable, toHex, type Entry } from "../formats";
 import { importDevice, PROFILE_SLOTS, type Store } from "../model";
 import { errorText } from "../shared/error-text";
@@ -52,19 +52,6 @@ export interface SyncEngine {
   /** The host has already made this profile index active on the mouse. */
   markSent(profileIndex: number): void;
   setAutoExe(exe: string | null): void;
-}
-
-/** A device-status event: the members it carries, or null when it is not one. */
-function statusEventOf(payload: unknown): Partial<DeviceRecord> | null {
-  if (typeof payload !== "object" || payload === null || typeof (payload as { connected?: unknown }).connected !== "boolean") {
-    return null;
-  }
-  const p = payload as Record<string, unknown>;
-  return {
-    connected: p.connected as boolean,
-    ...("battery" in p ? { battery: batteryOf(p.battery) } : {}),
-    ...("via" in p ? { via: linkOf(p.via) } : {}),
-  };
 }
 
 export function createSyncEngine({ store, access, timers = pageTimers, now = Date.now }: SyncDeps): SyncEngine {

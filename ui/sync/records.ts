@@ -1,5 +1,6 @@
 import { fromHex, type Bytes } from "../formats";
 import { PROFILE_SLOTS } from "../model";
+import { isObject } from "../shared/is-object";
 
 // The two state records the engine keeps through the host: what the mouse holds, and
 // the setup it had before Quillspark first wrote to it.
@@ -22,8 +23,7 @@ export interface Backup {
 }
 
 const isTextMap = (value: unknown): value is Record<string, string> =>
-  typeof value === "object" && value !== null && !Array.isArray(value) &&
-  Object.values(value).every((v) => typeof v === "string");
+  isObject(value) && Object.values(value).every((v) => typeof v === "string");
 
 /** A stored written record; anything else counts as empty (everything is then rewritten). */
 export function writtenRecordOf(stored: unknown): WrittenRecord {

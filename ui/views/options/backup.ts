@@ -2,6 +2,7 @@
 import type { Access } from "../../access";
 import { formatDateTime, t } from "../../i18n";
 import { confirmDialog, toast } from "../../kit";
+import { isObject } from "../../shared/is-object";
 import { BACKUP_KEY } from "../../sync";
 import type { OptionsContext } from "./context";
 
@@ -10,8 +11,6 @@ export interface BackupSummary {
   date: string;
   slots: number;
 }
-
-const isObject = (v: unknown): v is Record<string, unknown> => typeof v === "object" && v !== null && !Array.isArray(v);
 
 /** Null while no backup record exists (or the host cannot be asked). */
 export async function loadBackupSummary(access: Access): Promise<BackupSummary | null> {
