@@ -1,34 +1,8 @@
-import { describe, expect, it, vi } from "vitest";
-import type { HostBridge } from "../bridge/types";
+import { describe, expect, it } from "vitest";
 import { hostAccess } from "./host-access";
 import { statusEventOf } from "./replies";
+import { fakeBridge } from "./test-bridge";
 import type { Access } from "./types";
-
-type Handler = (payload: unknown) => void;
-
-/** A host whose commands answer from `replies` and whose events the test emits. */
-function fakeHost(answer: (cmd: string, args: Record<string, unknown> | undefined) => unknown = () => null) {
-  const calls: Array<[string, Record<string, unknown> | undefined]> = [];
-  const handlers = new Map<string, Set<Handler>>();
-  const wins: string[] = [];
-  const bridge: HostBridge = {
-    platform: "linux",
-    invoke: vi.fn(async (cmd: string, args?: Record<string, unknown>) => {
-      calls.push([cmd, args]);
-      return answer(cmd, args);
-    }),
-    listen(event, handler) {
-      const set = handlers.get(event) ?? new Set();
-      handlers.set(event, set);
-      set.add(handler);
-      return () => void set.delete(handler);
-    },
-    win: (action) => void wins.push(action),
-  };
-  const emit = (event: string, payload: unknown) => handlers.get(event)?.forEach((h) => h(payload));
-  const listeners = (event: string) => handlers.get(event)?.size ?? 0;
-  return { bridge, calls, emit, listeners, wins };
-}
 
 describe("host access", () => {
   it.each([
@@ -44,13 +18,13 @@ describe("host access", () => {
     ["installUpdate", (a: Access) => a.installUpdate("https://u/x.deb"), "install_update", { url: "https://u/x.deb" }],
     ["openUrl", (a: Access) => a.openUrl("https://site/"), "open_url", { url: "https://site/" }],
   ])("%s calls %s with its arguments, records as plain arrays", async (_, op, cmd, args) => {
-    const host = fakeHost();
+    const host = fakeBridge();
     await op(hostAccess(host.bridge));
     expect(host.calls).toEqual([[cmd, args]]);
   });
 
   it("turns byte replies into byte arrays and an empty slot into null", async () => {
-    const host = fakeHost((cmd) => (cmd === "read_button_table" ? [7, 125, 0] : null));
+    const host = fakeBridge((cmd) => (cmd === "read_button_table" ? [7, 125, 0] : null));
     const access = hostAccess(host.bridge);
     expect(await access.readButtonTable(0)).toEqual(Uint8Array.of(7, 125, 0));
     expect(await access.readMacroSlot(0, 15)).toBeNull();
@@ -58,7 +32,7 @@ describe("host access", () => {
 
   it.each([["not an array", { a: 1 }], ["a value above 255", [7, 256]], ["a fraction", [7, 1.5]]])(
     "refuses a byte reply that is %s", async (_, reply) => {
-      const access = hostAccess(fakeHost(() => reply).bridge);
+      const access = hostAccess(fakeBridge(() => reply).bridge);
       await expect(access.readButtonTable(0)).rejects.toBe("unexpected reply: not a byte record");
     },
   );
@@ -72,7 +46,7 @@ describe("host access", () => {
       load_state: { a: 1 },
       check_update: { version: "0.2.0", msi: "https://u/q.deb", notes: 7, current: "0.1.2" },
     };
-    const access = hostAccess(fakeHost((cmd) => replies[cmd]).bridge);
+    const access = hostAccess(fakeBridge((cmd) => replies[cmd]).bridge);
     expect(await access.deviceStatus()).toEqual({ connected: true, simulated: false, name: "KONE XP Air", via: "dongle", battery: 57 });
     expect(await access.runningProcesses()).toEqual([{ exe: "game.exe", startedAt: 5 }]);
     expect(await access.swarmRunning()).toBe(true);
@@ -83,7 +57,7 @@ describe("host access", () => {
   });
 
   it("reads a status without a mouse as not connected", async () => {
-    const access = hostAccess(fakeHost(() => ({ connected: false, simulated: false, name: "KONE XP Air", via: null, battery: null })).bridge);
+    const access = hostAccess(fakeBridge(() => ({ connected: false, simulated: false, name: "KONE XP Air", via: null, battery: null })).bridge);
     expect(await access.deviceStatus()).toEqual({ connected: false, simulated: false, name: "KONE XP Air", via: null, battery: null });
   });
 
@@ -99,7 +73,7 @@ describe("host access", () => {
   });
 
   it("passes the host's error text through unchanged", async () => {
-    const host = fakeHost();
+    const host = fakeBridge();
     host.bridge.invoke = () => Promise.reject("KONE XP Air not found");
     await expect(hostAccess(host.bridge).setActiveProfile(0)).rejects.toBe("KONE XP Air not found");
   });
@@ -107,7 +81,7 @@ describe("host access", () => {
   describe("write progress", () => {
     it("listens before sending, forwards each block and stops listening at the reply", async () => {
       let release!: () => void;
-      const host = fakeHost(() => new Promise<void>((resolve) => (release = resolve)));
+      const host = fakeBridge(() => new Promise<void>((resolve) => (release = resolve)));
       const seen: Array<[number, number]> = [];
       const writing = hostAccess(host.bridge).writeButtonTable(0, [7], (done, total) => seen.push([done, total]));
       expect(host.listeners("hid-progress")).toBe(1);
@@ -120,7 +94,7 @@ describe("host access", () => {
     });
 
     it("stops listening after a failed write too", async () => {
-      const host = fakeHost();
+      const host = fakeBridge();
       host.bridge.invoke = () => Promise.reject("no ACK from the mouse");
       await expect(hostAccess(host.bridge).writeMacroSlot(0, 15, [8], () => {})).rejects.toBe("no ACK from the mouse");
       expect(host.listeners("hid-progress")).toBe(0);
@@ -134,7 +108,7 @@ describe("host access", () => {
     ["close", "close"],
     ["anything", "close"],
   ])("win(%s) asks the shell to %s", (action, expected) => {
-    const host = fakeHost();
+    const host = fakeBridge();
     hostAccess(host.bridge).win(action as "close");
     expect(host.wins).toEqual([expected]);
   });

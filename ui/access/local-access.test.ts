@@ -3,11 +3,7 @@ import { fromHex, parseButtonTable, decodeMacroStruct, toHex } from "../formats"
 import { localAccess } from "./local-access";
 import type { KeyValueStorage, PageEnv } from "./page";
 import { SIM_STORAGE_KEY } from "./sim-mouse";
-
-function memoryStorage(initial: Record<string, string> = {}): KeyValueStorage & { items: Map<string, string> } {
-  const items = new Map(Object.entries(initial));
-  return { items, getItem: (k) => items.get(k) ?? null, setItem: (k, v) => void items.set(k, v) };
-}
+import { memoryStorage } from "./test-bridge";
 
 const brokenStorage: KeyValueStorage = {
   getItem: () => { throw new Error("denied"); },

@@ -3,7 +3,8 @@ import { localAccess } from "../access";
 import { defaultConfig, type Config } from "../model";
 import { decide, profileOfApp } from "./auto-switch";
 import { startAutoSwitch } from "./auto-switch-wiring";
-import { memoryStorage, rig, settle, testHost } from "./test-host";
+import { memoryStorage } from "../access/test-bridge";
+import { rig, settle, testHost } from "./test-host";
 
 /** Default configuration with a.exe listed in profile 2, b.exe in profile 3, game.exe in profile 4. */
 function listed(): Config {

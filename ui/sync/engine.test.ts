@@ -3,7 +3,8 @@ import { localAccess, type PageEnv } from "../access";
 import { parseButtonTable, toHex } from "../formats";
 import { defaultConfig, macroFromTemplate, type Config } from "../model";
 import { startAutoSwitch } from "./auto-switch-wiring";
-import { memoryStorage, rig, settle, testHost, type TestHost } from "./test-host";
+import { memoryStorage } from "../access/test-bridge";
+import { rig, settle, testHost, type TestHost } from "./test-host";
 
 beforeEach(() => {
   vi.useFakeTimers();

@@ -1,21 +1,14 @@
 // Test support: a host over the simulated mouse whose answers the tests steer, and a
 // store with an engine wired to it.
 import { vi } from "vitest";
-import { createSimMouse, hostAccess, jsonStorage, type Access, type KeyValueStorage, type LinkVia } from "../access";
-import type { HostBridge } from "../bridge/types";
+import { createSimMouse, DEVICE_NAME, hostAccess, jsonStorage, type Access, type LinkVia } from "../access";
+import { fakeBridge, memoryStorage, type Args } from "../access/test-bridge";
 import { createStore, type Store } from "../model";
 import { createSyncEngine, type SyncEngine } from "./engine";
 
-export function memoryStorage(): KeyValueStorage & { items: Map<string, string> } {
-  const items = new Map<string, string>();
-  return { items, getItem: (k) => items.get(k) ?? null, setItem: (k, v) => void items.set(k, v) };
-}
-
-type Args = Record<string, unknown>;
-
 export interface TestHost {
   access: Access;
-  /** Every command sent, with its arguments (records left out). */
+  /** Every command sent, with its arguments. */
   calls: Array<[string, Args]>;
   status: { connected: boolean; via: LinkVia; battery: number | null };
   swarm: boolean;
@@ -33,16 +26,20 @@ export interface TestHost {
 
 export function testHost(): TestHost {
   const mouse = createSimMouse({ storage: jsonStorage(memoryStorage()), fresh: false, games: [], swarm: false });
-  const handlers = new Map<string, Set<(payload: unknown) => void>>();
   const failures = new Map<string, string[]>();
   const holds = new Map<string, Promise<void>>();
-  const emit = (event: string, payload: unknown) => [...(handlers.get(event) ?? [])].forEach((h) => h(payload));
-  const progress = (done: number, total: number) => emit("hid-progress", { done, total });
+  const fake = fakeBridge(async (cmd, args) => {
+    await holds.get(cmd);
+    const failure = failures.get(cmd)?.shift();
+    if (failure !== undefined) throw failure;
+    return answer(cmd, args);
+  });
+  const progress = (done: number, total: number) => fake.emit("hid-progress", { done, total });
   const bytes = (args: Args) => args.bytes as number[];
 
   const host: TestHost = {
-    access: undefined as unknown as Access,
-    calls: [],
+    access: hostAccess(fake.bridge),
+    calls: fake.calls,
     status: { connected: true, via: "wired", battery: 80 },
     swarm: false,
     state: new Map(),
@@ -57,7 +54,7 @@ export function testHost(): TestHost {
       };
     },
     dropTableWrites: false,
-    emit,
+    emit: fake.emit,
     commands: (name) => host.calls.filter(([cmd]) => cmd === name).map(([, args]) => args),
   };
 
@@ -66,8 +63,8 @@ export function testHost(): TestHost {
     switch (cmd) {
       case "device_status":
         return host.status.connected
-          ? { connected: true, simulated: false, name: "KONE XP Air", via: host.status.via, battery: host.status.battery }
-          : { connected: false, simulated: false, name: "KONE XP Air", via: null, battery: null };
+          ? { connected: true, simulated: false, name: DEVICE_NAME, via: host.status.via, battery: host.status.battery }
+          : { connected: false, simulated: false, name: DEVICE_NAME, via: null, battery: null };
       case "swarm_running":
         return host.swarm;
       case "running_processes":
@@ -95,25 +92,6 @@ export function testHost(): TestHost {
     }
   }
 
-  const bridge: HostBridge = {
-    platform: "linux",
-    async invoke(cmd, args = {}) {
-      const { bytes: _records, ...shown } = args;
-      host.calls.push([cmd, shown]);
-      await holds.get(cmd);
-      const failure = failures.get(cmd)?.shift();
-      if (failure !== undefined) throw failure;
-      return answer(cmd, args);
-    },
-    listen(event, handler) {
-      const set = handlers.get(event) ?? new Set();
-      handlers.set(event, set);
-      set.add(handler);
-      return () => void set.delete(handler);
-    },
-    win: () => {},
-  };
-  host.access = hostAccess(bridge);
   return host;
 }
 
