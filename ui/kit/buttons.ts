@@ -7,6 +7,12 @@ import { keyCap } from "./display";
 /** False or absent: enabled. True: disabled. A text: disabled, and the text is the tooltip. */
 export type Disabled = boolean | string | undefined;
 
+export const isDisabled = (disabled: Disabled): boolean => disabled !== undefined && disabled !== false;
+
+/** The tooltip that says why a control is disabled, if it says. */
+export const disabledReason = (disabled: Disabled): string | undefined =>
+  typeof disabled === "string" ? disabled : undefined;
+
 interface Common {
   /** Tooltip of the enabled button. */
   title?: string;
@@ -45,14 +51,12 @@ export interface ToolButtonOptions extends Common {
 }
 
 function base(opts: Common, cls: (string | false | undefined)[], tooltip: string | undefined): HTMLButtonElement {
-  const off = opts.disabled !== undefined && opts.disabled !== false;
-  const reason = typeof opts.disabled === "string" ? opts.disabled : undefined;
   return h("button", {
     type: "button",
     class: [...cls, opts.class],
     id: opts.id,
-    title: reason ?? tooltip,
-    disabled: off,
+    title: disabledReason(opts.disabled) ?? tooltip,
+    disabled: isDisabled(opts.disabled),
     "data-autofocus": opts.autofocus,
     "aria-pressed": opts.pressed,
     "data-keep": opts.keep,

@@ -1,6 +1,6 @@
 // Segmented control: mutually exclusive buttons, one of them current.
 import "./css/controls.css";
-import type { Disabled } from "./buttons";
+import { disabledReason, isDisabled, type Disabled } from "./buttons";
 import { h } from "./h";
 import { icon, type IconName } from "./icons";
 
@@ -47,15 +47,14 @@ export function segmented<V extends string>(opts: SegmentedOptions<V>): HTMLElem
     },
     opts.items.map((item) => {
       const current = item.value === opts.value;
-      const reason = typeof item.disabled === "string" ? item.disabled : undefined;
       return h(
         "button",
         {
           type: "button",
           class: ["seg-item", current && "current"],
           "aria-pressed": current,
-          title: reason ?? item.title,
-          disabled: item.disabled !== undefined && item.disabled !== false,
+          title: disabledReason(item.disabled) ?? item.title,
+          disabled: isDisabled(item.disabled),
           "data-keep": opts.keep && `${opts.keep}:${item.value}`,
           on: {
             click: () => {

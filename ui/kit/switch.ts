@@ -1,6 +1,6 @@
 // Switch: a checkbox with the switch role, drawn as a 30 × 17 px track.
 import "./css/controls.css";
-import type { Disabled } from "./buttons";
+import { disabledReason, isDisabled, type Disabled } from "./buttons";
 import { h } from "./h";
 
 export interface SwitchOptions {
@@ -19,14 +19,14 @@ export function toggleSwitch(opts: SwitchOptions): HTMLLabelElement {
     type: "checkbox",
     role: "switch",
     checked: opts.checked,
-    disabled: opts.disabled !== undefined && opts.disabled !== false,
+    disabled: isDisabled(opts.disabled),
     "aria-label": shown ? undefined : opts.label,
     "data-keep": opts.keep,
     on: { change: () => opts.onChange(input.checked) },
   });
   return h(
     "label",
-    { class: ["switch", input.disabled && "disabled"], title: typeof opts.disabled === "string" ? opts.disabled : undefined },
+    { class: ["switch", input.disabled && "disabled"], title: disabledReason(opts.disabled) },
     input,
     h("span", { class: "switch-track", "aria-hidden": "true" }),
     shown && h("span", { class: "switch-label" }, opts.label),
