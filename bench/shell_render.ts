@@ -2,21 +2,14 @@
 // percentile over many renders, with and without the layout they cause.
 import { copyFile, mkdir } from "node:fs/promises";
 import { build } from "esbuild";
+import { UI_BUILD_OPTIONS } from "../scripts/ui-build-options.mjs";
 import { BrowserHarness } from "../tests/browser/harness";
 
 const DIR = "build/bench/shell_render";
 const AIM_MS = 4;
 
 await mkdir(DIR, { recursive: true });
-await build({
-  entryPoints: { app: "bench/shell_render.page.ts" },
-  outdir: DIR,
-  bundle: true,
-  minify: true,
-  format: "esm",
-  target: "es2022",
-  logLevel: "warning",
-});
+await build({ ...UI_BUILD_OPTIONS, entryPoints: { app: "bench/shell_render.page.ts" }, outdir: DIR, format: "esm" });
 await copyFile("ui/index.html", `${DIR}/index.html`);
 
 const quantile = (values: number[], q: number): number => {

@@ -1,17 +1,10 @@
 // Bundles the UI into dist/ui: index.html, app.js, app.css and the host's bridge glue.
 import { build } from "esbuild";
 import { copyFile, mkdir } from "node:fs/promises";
+import { UI_BUILD_OPTIONS as common } from "./ui-build-options.mjs";
 
 const outdir = "dist/ui";
 await mkdir(outdir, { recursive: true });
-
-const common = {
-  bundle: true,
-  minify: true,
-  target: "es2022",
-  logLevel: "warning",
-  legalComments: "none",
-};
 
 await Promise.all([
   build({ ...common, entryPoints: { app: "ui/main.ts" }, outdir, format: "esm", sourcemap: false }),
