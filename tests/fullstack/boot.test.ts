@@ -1,6 +1,6 @@
 import { readFileSync } from "node:fs";
 import { afterEach, beforeEach, expect, it } from "vitest";
-import { Session, until } from "./harness";
+import { FAST_MOUSE, Session, until } from "./harness";
 
 let session: Session;
 beforeEach(async () => {
@@ -20,11 +20,9 @@ function dataFile(name: string): Record<string, unknown> | null {
 }
 
 it("boots the real window on the emulated mouse, imports it, and keeps what the mouse holds", async () => {
-  // The emulated mouse's pacing scaled down a hundredfold.
-  const app = session.launch(["--hidden"], { QUILLSPARK_SIM_SLEEP_SCALE: "0.01" });
+  const app = session.launch(["--hidden"], FAST_MOUSE);
   await app.ready();
-  const pill = () => app.eval<string | null>("return document.querySelector('.sb-sync-text')?.textContent ?? null");
-  await until(async () => (await pill()) === "Mouse up to date", 30_000, "the mouse to be read and in line");
+  await app.inLine();
 
   const config = await until(() => {
     const cfg = dataFile("config.json") as { importedFromDevice?: boolean; macros?: { name: string }[] } | null;
@@ -36,5 +34,5 @@ it("boots the real window on the emulated mouse, imports it, and keeps what the 
   expect(Object.keys(state.written).filter((key) => key.startsWith("t:")).sort()).toEqual(["t:0", "t:1", "t:2", "t:3", "t:4"]);
   expect(state.mouseBackup.tables).toHaveLength(5);
   expect(state.mouseBackup.tables[0]).toBe(state.written["t:0"]);
-  expect(await app.eval("return document.querySelector('#statusbar .sb-device')?.textContent")).toBe("KONE XP Air connected");
+  expect(await app.text("#statusbar .sb-device")).toBe("KONE XP Air connected");
 });

@@ -10,6 +10,9 @@ import { createInterface } from "node:readline";
 
 export const APP = resolve(process.env.QS_APP ?? "build/bin/quillspark-sim");
 
+/** Launch environment: the emulated mouse's pacing scaled down a hundredfold. */
+export const FAST_MOUSE: NodeJS.ProcessEnv = { QUILLSPARK_SIM_SLEEP_SCALE: "0.01" };
+
 /** Resolves once `check` holds, polling every 50 ms; rejects after `ms`. */
 export async function until<T>(check: () => T | Promise<T>, ms = 20_000, what = "condition"): Promise<NonNullable<T>> {
   const end = Date.now() + ms;
@@ -80,6 +83,16 @@ export class AppProcess {
   /** Runs the body of an async function in the UI page and returns its result. */
   eval<T = unknown>(body: string): Promise<T> {
     return this.request({ eval: body }) as Promise<T>;
+  }
+
+  /** The text of the first element matching `selector` in the UI page; "" when there is none. */
+  text(selector: string): Promise<string> {
+    return this.eval<string>(`return document.querySelector(${JSON.stringify(selector)})?.textContent ?? ""`);
+  }
+
+  /** Resolves once the UI has read the mouse and brought it in line with the configuration. */
+  async inLine(): Promise<void> {
+    await until(async () => (await this.text(".sb-sync-text")) === "Mouse up to date", 30_000, "the mouse to be read and in line");
   }
 
   /** Resolves once the UI document has loaded with the bridge in place. */

@@ -1,6 +1,6 @@
 import { readFileSync } from "node:fs";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { Session, until } from "./harness";
+import { FAST_MOUSE, Session, until } from "./harness";
 
 let session: Session;
 beforeEach(async () => {
@@ -12,7 +12,7 @@ afterEach(async () => {
 
 // The emulated mouse behind the real bridge, its pacing scaled down a hundredfold.
 function launchWith(env: NodeJS.ProcessEnv) {
-  return session.launch(["--hidden"], { QUILLSPARK_SIM_SLEEP_SCALE: "0.01", ...env });
+  return session.launch(["--hidden"], { ...FAST_MOUSE, ...env });
 }
 
 describe("the emulated mouse through the bridge", () => {
