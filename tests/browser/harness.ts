@@ -48,6 +48,30 @@ export class Session {
     await page.goto(new URL(`index.html${query}`, this.base).href, { waitUntil: "load" });
     return page;
   }
+
+  /** Opens the UI and waits until the simulated mouse is read and in line. */
+  async openInLine(query = ""): Promise<Page> {
+    const page = await this.open(query);
+    await page.waitForFunction(() => document.querySelector(".sb-sync-text")?.textContent === "Mouse up to date", null, {
+      timeout: 15_000,
+    });
+    return page;
+  }
+
+  /**
+   * A start after the first one: the first imported the simulated mouse and saved it,
+   * so no first-import toast waits on screen.
+   */
+  async openWarm(query = ""): Promise<Page> {
+    await closeWhenImportSaved(await this.openInLine());
+    return this.openInLine(query);
+  }
+}
+
+/** Closes a page once its first import is saved (a moment after it is made), so the next start does not import again. */
+export async function closeWhenImportSaved(page: Page): Promise<void> {
+  await page.waitForFunction(() => localStorage.getItem("quillspark.config.v1")?.includes('"importedFromDevice":true'));
+  await page.close();
 }
 
 export class BrowserHarness {

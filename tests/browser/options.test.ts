@@ -13,15 +13,7 @@ afterAll(() => harness?.stop());
 /** The window without a host, once the simulated mouse is read and in line (a second start: no first-import toast). */
 async function started(): Promise<{ session: Session; page: Page }> {
   const session = await harness.session();
-  const upToDate = (page: Page) =>
-    page.waitForFunction(() => document.querySelector(".sb-sync-text")?.textContent === "Mouse up to date", null, { timeout: 15_000 });
-  const first = await session.open();
-  await upToDate(first);
-  await first.waitForFunction(() => localStorage.getItem("quillspark.config.v1")?.includes('"importedFromDevice":true'));
-  await first.close();
-  const page = await session.open();
-  await upToDate(page);
-  return { session, page };
+  return { session, page: await session.openWarm() };
 }
 
 async function openOptions(page: Page): Promise<Locator> {

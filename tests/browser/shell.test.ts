@@ -1,7 +1,7 @@
 // The window opened without a host, against the simulated mouse at its own pace.
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
-import { BrowserHarness, screenshot, type Session } from "./harness";
+import { BrowserHarness, closeWhenImportSaved, screenshot, type Session } from "./harness";
 
 let harness: BrowserHarness;
 beforeAll(async () => {
@@ -35,22 +35,8 @@ async function newSession(viewport?: { width: number; height: number }): Promise
   return session;
 }
 
-/** Opens the window and waits until the mouse is read and in line. */
-async function started(session: Session, query = ""): Promise<Page> {
-  const page = await session.open(query);
-  await pillShows(page, /^Mouse up to date$/);
-  return page;
-}
-
-/** A start after the first one (the mouse already imported, so no toast waits on screen). */
-async function warmStart(query = "", viewport?: { width: number; height: number }): Promise<Page> {
-  const session = await newSession(viewport);
-  const first = await started(session);
-  // The import is saved a moment after it is made.
-  await first.waitForFunction(() => document.querySelector(".sb-saved")?.textContent !== "");
-  await first.close();
-  return started(session, query);
-}
+const started = (session: Session): Promise<Page> => session.openInLine();
+const warmStart = async (query = ""): Promise<Page> => (await newSession()).openWarm(query);
 
 const toastShown = (page: Page, message: string) =>
   page.waitForFunction((m) => window.seen.toasts.includes(m), message, { timeout: 10_000 });
@@ -96,7 +82,7 @@ describe("start", () => {
     expect(await text(first, "#statusbar .sb-device")).toBe("KONE XP Air simulation");
     expect(await text(first, "#tb-center")).toBe("KONE XP Air60 %·Profile 1");
     await screenshot(first, "shell-1380x860");
-    await first.close();
+    await closeWhenImportSaved(first);
 
     const next = await started(session);
     await next.waitForTimeout(500);
