@@ -259,9 +259,19 @@ describe("active profile", () => {
 });
 
 describe("restore", () => {
-  it("refuses without a backup", async () => {
-    const { engine } = rig(testHost().access, imported({ deviceWrites: true }));
-    expect(await engine.restore()).toEqual({ ok: false, error: "no backup" });
+  const tables = (last: string) => ["07", "07", "07", "07", last];
+  it.each([
+    ["no backup", null, "no backup"],
+    ["four tables", { date: "", tables: tables("07").slice(1), slots: {} }, "backup unreadable"],
+    ["a table that is not hex", { date: "", tables: tables("zz"), slots: {} }, "backup unreadable"],
+    ["an empty table", { date: "", tables: tables(""), slots: {} }, "backup unreadable"],
+    ["a slot not named profile:slot", { date: "", tables: tables("07"), slots: { x: "07" } }, "backup unreadable"],
+  ])("refuses with %s, writing nothing", async (_, backup, error) => {
+    const host = testHost();
+    if (backup) host.state.set("mouseBackup", backup);
+    const { engine } = rig(host.access, imported({ deviceWrites: true }));
+    expect(await engine.restore()).toEqual({ ok: false, error });
+    expect(writes(host)).toEqual([]);
   });
 
   it("refuses with writes off", async () => {

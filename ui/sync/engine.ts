@@ -9,8 +9,8 @@ import { diagnosticReport } from "./diagnostic";
 import { createLog } from "./log";
 import { entryDifferences, planSync, type WriteJob } from "./plan";
 import {
-  BACKUP_KEY, backupOf, macroKey, restorePlanOf, tableKey, WRITTEN_KEY, writtenRecordOf, type RestoreWrite,
-  type WrittenRecord,
+  BACKUP_KEY, backupOf, macroKey, restorePlanOf, tableKey, WRITTEN_KEY, writtenRecordOf, type RestorePlan,
+  type RestoreWrite, type WrittenRecord,
 } from "./records";
 import { pageTimers, type Timers } from "./timers";
 import { initialDevice, initialState, type DeviceRecord, type SyncJob, type SyncState } from "./types";
@@ -282,21 +282,23 @@ export function createSyncEngine({ store, access, timers = pageTimers, now = Dat
     log.add("restauration : " + slots.length + " slot(s) macro et " + tables.length + " tables écrits");
   }
 
-  async function restore(): Promise<Result<void>> {
-    let plan: ReturnType<typeof restorePlanOf>;
+  async function loadRestorePlan(): Promise<Result<RestorePlan>> {
     try {
-      plan = restorePlanOf(await access.loadState(BACKUP_KEY));
+      return restorePlanOf(await access.loadState(BACKUP_KEY));
     } catch (error) {
       return err(errorText(error));
     }
-    if (plan === "none") return err("no backup");
-    if (plan === "unreadable") return err("backup unreadable");
+  }
+
+  async function restore(): Promise<Result<void>> {
+    const plan = await loadRestorePlan();
+    if (!plan.ok) return plan;
     if (!store.cfg.deviceWrites) return err("writes off");
     if (busy) return err("busy");
     busy = true;
     cancelTimer();
     try {
-      await restoreWrites(plan.slots, plan.tables);
+      await restoreWrites(plan.value.slots, plan.value.tables);
     } catch (error) {
       const text = errorText(error);
       log.add("ERREUR restauration : " + text);

@@ -1,6 +1,7 @@
 import { fromHex, type Bytes } from "../formats";
 import { PROFILE_SLOTS } from "../model";
 import { isObject } from "../shared/is-object";
+import { err, ok, type Result } from "../shared/result";
 
 // The two state records the engine keeps through the host: what the mouse holds, and
 // the setup it had before Quillspark first wrote to it.
@@ -52,6 +53,8 @@ export interface RestoreWrite {
   hex: string;
 }
 
+const UNREADABLE = "backup unreadable";
+
 export interface RestorePlan {
   slots: RestoreWrite[];
   tables: RestoreWrite[];
@@ -70,12 +73,12 @@ function slotWrite(key: string, hex: unknown): RestoreWrite | null {
 }
 
 /** The writes that put a stored backup back, checked whole before anything is written. */
-export function restorePlanOf(stored: unknown): RestorePlan | "none" | "unreadable" {
-  if (stored === null || stored === undefined) return "none";
+export function restorePlanOf(stored: unknown): Result<RestorePlan> {
+  if (stored === null || stored === undefined) return err("no backup");
   const b = stored as Partial<Backup>;
-  if (!Array.isArray(b.tables) || b.tables.length !== PROFILE_SLOTS || !isTextMap(b.slots)) return "unreadable";
+  if (!Array.isArray(b.tables) || b.tables.length !== PROFILE_SLOTS || !isTextMap(b.slots)) return err(UNREADABLE);
   const slots = Object.entries(b.slots).map(([key, hex]) => slotWrite(key, hex));
   const tables = b.tables.map((hex, profile) => write(hex, profile));
   const complete = <T>(list: (T | null)[]): list is T[] => list.every((w) => w !== null);
-  return complete(slots) && complete(tables) ? { slots, tables } : "unreadable";
+  return complete(slots) && complete(tables) ? ok({ slots, tables }) : err(UNREADABLE);
 }
