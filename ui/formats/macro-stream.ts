@@ -23,6 +23,10 @@ const MAX_COUNT = 0xffff;
 // Long-wait units by code; the first unit whose full count covers the wait is used.
 const UNITS_MS = [20, 50, 100] as const;
 const LONGEST_MS = MAX_COUNT * 100;
+// More longest waits than a struct's 960-byte area holds cannot be stored anyway; a
+// longer wait (only a hand-edited file has one) is cut there, so that its records stay
+// few instead of filling memory, and the stream still comes out too long to write.
+const MAX_LONGEST_WAITS = 960 / 4 + 1;
 
 function wholeMs(value: number): number {
   return Number.isFinite(value) && value > 0 ? Math.floor(value) : 0;
@@ -34,7 +38,7 @@ function longWait(out: Bytes, unitCode: number, count: number): void {
 
 /** Writes long waits until at most 127 ms remain; returns what remains. */
 function writeLongWaits(out: Bytes, pendingMs: number): number {
-  let pending = pendingMs;
+  let pending = Math.min(pendingMs, MAX_LONGEST_WAITS * LONGEST_MS);
   while (pending > MAX_EVENT_DELAY) {
     if (pending > LONGEST_MS) {
       longWait(out, 3, MAX_COUNT);

@@ -35,6 +35,12 @@ describe("event stream", () => {
     expect(toHex(encodeStream([press(4)], lead))).toBe(expected);
   });
 
+  it("cuts an absurdly long wait once the stream is past what a struct holds", () => {
+    const stream = encodeStream([press(4, 1e15), release(4)], 1);
+    expect(stream.length).toBeGreaterThan(960);
+    expect(stream.length).toBeLessThan(1000);
+  });
+
   it("writes the trailing record after the last event", () => {
     const stream = encodeStream([press(0xf0, 10), release(0xf0, 500)], 10, 4);
     expect(toHex(stream)).toBe("0a f0 8a f0 00 01 04 00");

@@ -150,6 +150,12 @@ describe("compiling a binding", () => {
     expect(keys(compileMacro(macro).issues).includes("fw.tooLong")).toBe(kind === "keep");
     expect(slotOf({ kind: "macro", macroId: "m1" }, [macro]).kind).toBe(kind);
   });
+
+  it("keeps the mouse's slot for a hand-edited delay of a thousand years, without filling memory", () => {
+    const macro = libraryMacro([key("KeyA", true), delay(3.2e13), key("KeyA", false)]);
+    expect(keys(compileMacro(macro).issues)).toContain("fw.tooLong");
+    expect(slotOf({ kind: "macro", macroId: "m1" }, [macro]).kind).toBe("keep");
+  });
 });
 
 describe("compiling a profile", () => {
