@@ -1,3 +1,4 @@
+import { isByte } from "../formats";
 import { isObject } from "../shared/is-object";
 import type { DeviceStatus, LinkVia, RunningProcess, UpdateOffer } from "./types";
 
@@ -39,8 +40,6 @@ export function statusEventOf(payload: unknown): StatusEvent | null {
     ...("via" in payload ? { via: linkOf(payload.via) } : {}),
   };
 }
-
-const isByte = (value: unknown): value is number => Number.isInteger(value) && (value as number) >= 0 && (value as number) <= 255;
 
 export function bytesOf(reply: unknown): Uint8Array {
   if (!Array.isArray(reply) || !reply.every(isByte)) throw "unexpected reply: not a byte record";

@@ -1,4 +1,4 @@
-import type { Action } from "./action";
+import { isWellFormed, type Action } from "./action";
 import { functionCategory, functionEncoding, functionIcon, type Category } from "./catalogue";
 import { hasModifier, sameCombo } from "./combo";
 import { keyUsage } from "./keys";
@@ -18,6 +18,7 @@ export type Support =
 export type SupportLevel = Support["level"];
 
 export function actionSupport(action: Action): Support {
+  if (!isWellFormed(action)) return { level: "keep", reason: "undecoded" };
   switch (action.kind) {
     case "raw":
       return { level: "ok" };
@@ -48,6 +49,7 @@ function functionSupport(id: string): Support {
 const KIND_ICONS: Readonly<Record<string, string>> = { hotkey: "kbd", macro: "macro", launch: "folder", raw: "chip" };
 
 export function actionIcon(action: Action): string {
+  if (!isWellFormed(action)) return "btn";
   return action.kind === "fn" ? functionIcon(action.id) : (KIND_ICONS[action.kind] ?? "btn");
 }
 
@@ -55,10 +57,13 @@ const KIND_CATEGORIES: Readonly<Record<string, Category>> = { hotkey: "hotkey", 
 
 /** The picker group an action belongs to. */
 export function actionCategory(action: Action): Category {
+  if (!isWellFormed(action)) return "basic";
   return action.kind === "fn" ? functionCategory(action.id) : (KIND_CATEGORIES[action.kind] ?? "basic");
 }
 
 export function sameAction(a: Action, b: Action): boolean {
+  // Actions this version cannot read are compared as the data they are.
+  if (!isWellFormed(a) || !isWellFormed(b)) return JSON.stringify(a) === JSON.stringify(b);
   switch (a.kind) {
     case "fn":
       return b.kind === "fn" && a.id === b.id;
@@ -71,7 +76,6 @@ export function sameAction(a: Action, b: Action): boolean {
     case "raw":
       return b.kind === "raw" && a.bytes.length === b.bytes.length && a.bytes.every((byte, i) => byte === b.bytes[i]);
     default:
-      // Kinds this version does not know are compared as the data they are.
       return JSON.stringify(a) === JSON.stringify(b);
   }
 }

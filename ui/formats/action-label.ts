@@ -1,5 +1,5 @@
 import { fnLabel, t } from "../i18n";
-import type { Action } from "./action";
+import { isWellFormed, type Action } from "./action";
 import { hexByte, toHex } from "./bytes";
 import { comboLabel } from "./key-labels";
 
@@ -8,6 +8,7 @@ export type MacroNameLookup = (macroId: string) => string | undefined;
 
 /** What a button does, in the current language. */
 export function actionLabel(action: Action, macroName: MacroNameLookup): string {
+  if (!isWellFormed(action)) return t("fn.unknown");
   switch (action.kind) {
     case "fn":
       return fnLabel(action.id);

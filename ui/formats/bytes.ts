@@ -28,6 +28,10 @@ export function checksum16(bytes: ArrayLike<number>, end: number): number {
   return sum;
 }
 
+export function isByte(value: unknown): value is number {
+  return Number.isInteger(value) && (value as number) >= 0 && (value as number) <= 255;
+}
+
 export function hexByte(value: number): string {
   return (value & 0xff).toString(16).padStart(2, "0");
 }

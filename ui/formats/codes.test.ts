@@ -106,6 +106,13 @@ describe("actions", () => {
     ["media.mute", fn("media.mute"), { level: "keep", reason: "undecoded" }, "mute", "media"],
     ["unknown fn", fn("nope"), { level: "keep", reason: "undecoded" }, "btn", "basic"],
     ["unknown kind", { kind: "future" } as unknown as Action, { level: "keep", reason: "undecoded" }, "btn", "basic"],
+    // Hand-edited files: a known kind without what it needs reads like an unknown kind.
+    ["hotkey without combo", { kind: "hotkey" } as unknown as Action, { level: "keep", reason: "undecoded" }, "btn", "basic"],
+    ["hotkey, code not text", { kind: "hotkey", combo: { code: 4 } } as unknown as Action, { level: "keep", reason: "undecoded" }, "btn", "basic"],
+    ["raw of three bytes", { kind: "raw", bytes: [0, 1, 2] } as unknown as Action, { level: "keep", reason: "undecoded" }, "btn", "basic"],
+    ["raw with 256", { kind: "raw", bytes: [0, 0, 1, 256] } as unknown as Action, { level: "keep", reason: "undecoded" }, "btn", "basic"],
+    ["launch without path", { kind: "launch" } as unknown as Action, { level: "keep", reason: "undecoded" }, "btn", "basic"],
+    ["fn without id", { kind: "fn" } as unknown as Action, { level: "keep", reason: "undecoded" }, "btn", "basic"],
   ];
 
   it.each(cases)("%s: support, icon and category", (_, action, support, icon, category) => {
@@ -120,6 +127,9 @@ describe("actions", () => {
     [{ kind: "raw", bytes: [0, 0, 1, 2] }, { kind: "raw", bytes: [0, 0, 1, 2] }, true],
     [{ kind: "raw", bytes: [0, 0, 1, 2] }, { kind: "raw", bytes: [0, 0, 1, 3] }, false],
     [{ kind: "launch", path: "a" }, { kind: "macro", macroId: "a" }, false],
+    [{ kind: "hotkey" }, { kind: "hotkey" }, true],
+    [{ kind: "hotkey" }, { kind: "hotkey", combo: { code: "KeyA" } }, false],
+    [{ kind: "raw" }, { kind: "raw", bytes: [0, 0, 1, 2] }, false],
   ] as Array<[Action, Action, boolean]>)("compares %j and %j", (a, b, same) => {
     expect([sameAction(a, b), sameAction(b, a)]).toEqual([same, same]);
   });

@@ -54,6 +54,9 @@ describe("action labels", () => {
     [{ kind: "launch", path: "C:\\Games\\" }, "C:\\Games\\"],
     [{ kind: "raw", bytes: [0, 0, 1, 2] }, "Mouse original (0x02)"],
     [{ kind: "future" }, "Unknown function"],
+    [{ kind: "hotkey" }, "Unknown function"],
+    [{ kind: "raw", bytes: [0, 0, 1] }, "Unknown function"],
+    [{ kind: "launch", path: 7 }, "Unknown function"],
   ] as Array<[Action, string]>)("%j reads %s", (action, label) => {
     expect(actionLabel(action, macros)).toBe(label);
   });

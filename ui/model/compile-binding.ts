@@ -1,5 +1,5 @@
 import {
-  buildMacroStruct, comboSteps, entryIndex, functionEncoding, hasModifier, keyEntry, keyUsage, macroEntry,
+  buildMacroStruct, comboSteps, entryIndex, functionEncoding, hasModifier, isWellFormed, keyEntry, keyUsage, macroEntry,
   type Action, type ButtonId, type Bytes, type Combo, type Entry, type Layer, type StepBody,
 } from "../formats";
 import { compileMacro, hasIssue, type CompiledMacro, type MacroSource } from "./compile-macro";
@@ -26,19 +26,13 @@ function generated(name: string, steps: StepBody[]): Target {
   return { kind: "macro", source: { name, group: GENERATED_GROUP, steps, playback: { mode: "once", count: 1, gapMs: 0 } } };
 }
 
-function isEntry(bytes: unknown): bytes is Entry {
-  return Array.isArray(bytes) && bytes.length === 4 && bytes.every((b) => Number.isInteger(b) && b >= 0 && b <= 255);
-}
-
-function hotkeyTarget(combo: Combo | undefined): Target {
-  if (typeof combo?.code !== "string") return KEEP;
+function hotkeyTarget(combo: Combo): Target {
   const usage = keyUsage(combo.code);
   if (!hasModifier(combo) && usage !== undefined) return { kind: "entry", entry: keyEntry(usage) };
   return generated(HOTKEY_MACRO_NAME, comboSteps(combo));
 }
 
-function functionTarget(id: unknown): Target {
-  if (typeof id !== "string") return KEEP;
+function functionTarget(id: string): Target {
   const encoding = functionEncoding(id);
   if (encoding.via === "entry") return { kind: "entry", entry: encoding.entry };
   if (encoding.via === "macro") return generated(encoding.name, encoding.steps);
@@ -46,9 +40,10 @@ function functionTarget(id: unknown): Target {
 }
 
 function actionTarget(cfg: Config, action: Action): Target {
+  if (!isWellFormed(action)) return KEEP;
   switch (action.kind) {
     case "raw":
-      return isEntry(action.bytes) ? { kind: "entry", entry: action.bytes } : KEEP;
+      return { kind: "entry", entry: action.bytes };
     case "macro": {
       const macro = cfg.macros.find((m) => m.id === action.macroId);
       return macro ? { kind: "macro", source: { ...macro, group: macro.group || GENERATED_GROUP } } : KEEP;
