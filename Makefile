@@ -36,6 +36,7 @@ preview: ui
 	node scripts/preview.mjs
 
 test: build host-asan
+	npm run --silent typecheck
 	scripts/test-all.sh
 
 bench: build
