@@ -43,6 +43,14 @@ describe("initial focus", () => {
   });
 });
 
+test("retitle puts new texts in the head, keeping the names the dialog is labelled by", () => {
+  const { dialog, retitle } = openModal({ title: "Options", description: "Saved", closeLabel: "Close (Esc)" });
+  retitle({ title: "Préférences", description: "Enregistré", closeLabel: "Fermer (Échap)" });
+  const by = (attr: string) => document.getElementById(dialog.getAttribute(attr)!)?.textContent;
+  expect([by("aria-labelledby"), by("aria-describedby")]).toEqual(["Préférences", "Enregistré"]);
+  expect(focused()).toBe("Fermer (Échap)");
+});
+
 test("Tab and Shift+Tab cycle inside the dialog", () => {
   openModal({ title: "T", closeLabel: "x", actions: [button({ label: "A" }), primaryButton({ label: "B" })] });
   expect(focused()).toBe("B");

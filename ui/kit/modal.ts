@@ -35,6 +35,8 @@ export interface ModalHandle {
   readonly dialog: HTMLElement;
   /** The body, for callers that rebuild it in place. */
   readonly body: HTMLElement;
+  /** New texts for the head, e.g. after a language change. */
+  retitle(texts: { title: string; description?: string; closeLabel: string }): void;
   close(): void;
 }
 
@@ -83,6 +85,8 @@ export function openModal(opts: ModalOptions): ModalHandle {
   const tone = opts.tone ?? "plain";
   const closeBtn = iconButton({ icon: "x", label: opts.closeLabel ?? t("close"), size: "sm", onClick: () => entry.close() });
   const body = h("div", { class: "dialog-body" }, opts.body);
+  const title = h("h2", { class: "dialog-title", id: `${id}-t` }, opts.title);
+  const description = opts.description ? h("p", { class: "dialog-desc", id: `${id}-d` }, opts.description) : null;
   const dialog = h(
     "div",
     {
@@ -100,8 +104,8 @@ export function openModal(opts: ModalOptions): ModalHandle {
       h(
         "div",
         { class: "dialog-titles" },
-        h("h2", { class: "dialog-title", id: `${id}-t` }, opts.title),
-        opts.description && h("p", { class: "dialog-desc", id: `${id}-d` }, opts.description),
+        title,
+        description,
       ),
       closeBtn,
     ),
@@ -135,5 +139,11 @@ export function openModal(opts: ModalOptions): ModalHandle {
   modalStack.push(entry);
   document.body.append(layer);
   initialFocus(dialog, closeBtn).focus({ preventScroll: true });
-  return { dialog, body, close: entry.close };
+  const retitle: ModalHandle["retitle"] = (texts) => {
+    title.textContent = texts.title;
+    if (description && texts.description !== undefined) description.textContent = texts.description;
+    closeBtn.title = texts.closeLabel;
+    closeBtn.setAttribute("aria-label", texts.closeLabel);
+  };
+  return { dialog, body, retitle, close: entry.close };
 }

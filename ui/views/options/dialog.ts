@@ -1,7 +1,7 @@
 // The Options dialog: program-wide settings and tools, each taking effect at once.
 import "./options.css";
 import { lang, onLangChange, setLang, t, type Lang } from "../../i18n";
-import { button, h, openModal, rebuild, segmented, toggleSwitch, toast, type Child, type ModalHandle } from "../../kit";
+import { button, h, openModal, rebuild, segmented, toggleSwitch, toast, type Child } from "../../kit";
 import { errorText } from "../../shared/error-text";
 import { APP_VERSION } from "../../shared/version";
 import { PUBLISHER_SITE } from "../../shell/links";
@@ -105,16 +105,6 @@ function rows(ctx: OptionsContext, opened: Opened): HTMLElement[] {
   ];
 }
 
-/** The head follows the language like the rows. */
-function retitle(handle: ModalHandle): void {
-  const { dialog } = handle;
-  dialog.querySelector(".dialog-title")!.textContent = t("opt.title");
-  dialog.querySelector(".dialog-desc")!.textContent = t("opt.saved");
-  const close = dialog.querySelector<HTMLElement>(".dialog-head .icon-btn")!;
-  close.title = t("close");
-  close.setAttribute("aria-label", t("close"));
-}
-
 export function openOptions(ctx: OptionsContext, returnTo: HTMLElement | null): void {
   const opened: Opened = { writesAtOpen: ctx.store.cfg.deviceWrites, backup: null };
   let open = true;
@@ -133,7 +123,8 @@ export function openOptions(ctx: OptionsContext, returnTo: HTMLElement | null): 
     },
   });
   const redraw = () => {
-    retitle(handle);
+    // The head follows the language like the rows.
+    handle.retitle({ title: t("opt.title"), description: t("opt.saved"), closeLabel: t("close") });
     rebuild(handle.body, h("div", { class: "opt-rows" }, rows(ctx, opened)));
   };
   unsubscribe.push(onLangChange(redraw), ctx.store.subscribe(redraw));
