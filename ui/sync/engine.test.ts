@@ -305,6 +305,25 @@ describe("restore", () => {
     expect(engine.state).toMatchObject({ phase: "idle", error: null });
   });
 
+  it("records the slots it put back when a later write fails with the mouse gone", async () => {
+    const { host, store, engine } = await started(null);
+    const backup = host.state.get("mouseBackup") as { slots: Record<string, string> };
+    const stored = () => (host.state.get("written") as Record<string, string>)["m:0:15"];
+    store.mutate((c) => {
+      c.macros[0]!.playback.gapMs = 200;
+      c.deviceWrites = true;
+    });
+    await settle();
+    expect(stored()).not.toBe(backup.slots["0:15"]);
+    host.fail("write_button_table", "device gone");
+    const restoring = engine.restore();
+    host.emit("device-status", { connected: false });
+    await settle();
+    expect(await restoring).toEqual({ ok: false, error: "device gone" });
+    expect(engine.state.phase).toBe("offline");
+    expect(stored()).toBe(backup.slots["0:15"]);
+  });
+
   it("writes the slots then the tables back, re-reads, and keeps unused library macros", async () => {
     const { host, store, engine } = await started(null);
     const backup = structuredClone(host.state.get("mouseBackup"));

@@ -268,15 +268,22 @@ export function createSyncEngine({ store, access, timers = pageTimers, now = Dat
   });
 
   async function restoreWrites(slots: RestoreWrite[], tables: RestoreWrite[]): Promise<void> {
-    for (const [i, w] of slots.entries()) {
-      writingJob("macro", w.profile, w.slot, slots.length + tables.length - i);
-      await access.writeMacroSlot(w.profile, w.slot!, w.bytes, progress);
-      written[macroKey(w.profile, w.slot!)] = w.hex;
-    }
-    for (const [i, w] of tables.entries()) {
-      writingJob("table", w.profile, undefined, tables.length - i);
-      await access.writeButtonTable(w.profile, w.bytes, progress);
-      written[tableKey(w.profile)] = w.hex;
+    try {
+      for (const [i, w] of slots.entries()) {
+        writingJob("macro", w.profile, w.slot, slots.length + tables.length - i);
+        await access.writeMacroSlot(w.profile, w.slot!, w.bytes, progress);
+        written[macroKey(w.profile, w.slot!)] = w.hex;
+      }
+      for (const [i, w] of tables.entries()) {
+        writingJob("table", w.profile, undefined, tables.length - i);
+        await access.writeButtonTable(w.profile, w.bytes, progress);
+        written[tableKey(w.profile)] = w.hex;
+      }
+    } catch (error) {
+      // What reached the mouse before the failure is recorded all the same: macro slots
+      // are not read back at the next connection, so a stale record would never be mended.
+      await saveWritten().catch(() => {});
+      throw error;
     }
     await saveWritten();
     log.add("restauration : " + slots.length + " slot(s) macro et " + tables.length + " tables écrits");
