@@ -3,25 +3,34 @@ import { lang } from "./lookup";
 
 export const locale = (): "fr-FR" | "en-US" => (lang() === "fr" ? "fr-FR" : "en-US");
 
-/** `value` with exactly `digits` fraction digits, grouped in the locale's manner. */
-export function formatNumber(value: number, digits = 0): string {
-  return new Intl.NumberFormat(locale(), {
-    minimumFractionDigits: digits,
-    maximumFractionDigits: digits,
-  }).format(value);
+// Making a formatter is slow next to using one, and views format at every render: each
+// is made once per locale (and variant) and kept.
+const numberFormats = new Map<string, Intl.NumberFormat>();
+const timeFormats = new Map<string, Intl.DateTimeFormat>();
+
+function kept<F>(formats: Map<string, F>, variant: string, make: (loc: string) => F): F {
+  const key = locale() + " " + variant;
+  let format = formats.get(key);
+  if (format === undefined) {
+    format = make(locale());
+    formats.set(key, format);
+  }
+  return format;
 }
 
-// Making a formatter is slow next to using one, and the status bar shows a time at every render.
-const timeFormats = new Map<string, Intl.DateTimeFormat>();
+/** `value` with exactly `digits` fraction digits, grouped in the locale's manner. */
+export function formatNumber(value: number, digits = 0): string {
+  const format = kept(numberFormats, String(digits), (loc) =>
+    new Intl.NumberFormat(loc, { minimumFractionDigits: digits, maximumFractionDigits: digits }),
+  );
+  return format.format(value);
+}
 
 /** Time of day with two-digit hours, minutes and seconds. */
 export function formatTime(at: Date | number): string {
-  const loc = locale();
-  let format = timeFormats.get(loc);
-  if (!format) {
-    format = new Intl.DateTimeFormat(loc, { hour: "2-digit", minute: "2-digit", second: "2-digit" });
-    timeFormats.set(loc, format);
-  }
+  const format = kept(timeFormats, "", (loc) =>
+    new Intl.DateTimeFormat(loc, { hour: "2-digit", minute: "2-digit", second: "2-digit" }),
+  );
   return format.format(at);
 }
 
