@@ -1,4 +1,5 @@
 import { fromHex, toHex } from "../formats";
+import { isObject } from "../shared/is-object";
 import type { JsonStorage } from "./page";
 import { factoryRecord, PROFILE_COUNT, type SimRecord } from "./sim-factory";
 import type { Progress, RunningProcess } from "./types";
@@ -44,12 +45,12 @@ export interface SimMouse {
 const isHex = (value: unknown): value is string => typeof value === "string" && fromHex(value).ok;
 
 function isSimRecord(value: unknown): value is SimRecord {
-  if (typeof value !== "object" || value === null) return false;
-  const r = value as Partial<SimRecord>;
+  if (!isObject(value)) return false;
+  const { active, tables, slots } = value;
   return (
-    Number.isInteger(r.active) && r.active! >= 0 && r.active! < PROFILE_COUNT &&
-    Array.isArray(r.tables) && r.tables.length === PROFILE_COUNT && r.tables.every(isHex) &&
-    typeof r.slots === "object" && r.slots !== null && !Array.isArray(r.slots) && Object.values(r.slots).every(isHex)
+    Number.isInteger(active) && (active as number) >= 0 && (active as number) < PROFILE_COUNT &&
+    Array.isArray(tables) && tables.length === PROFILE_COUNT && tables.every(isHex) &&
+    isObject(slots) && Object.values(slots).every(isHex)
   );
 }
 
