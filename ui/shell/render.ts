@@ -18,7 +18,7 @@ export interface Renderer {
 
 export function createRenderer(sk: Skeleton, ctx: ShellContext, actions: ShellActions, plugs: Plugs): Renderer {
   const work = createWorkArea(sk, plugs.views);
-  const statusBar = () => renderStatusBar(sk, ctx);
+  const statusBar = () => renderStatusBar(sk, ctx, plugs.options);
   return {
     render() {
       // The columns go first: keeping their scroll reads positions, which costs a whole

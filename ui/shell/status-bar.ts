@@ -8,7 +8,7 @@ import type { ShellContext } from "./context";
 import { PUBLISHER_LINK_TEXT, PUBLISHER_SITE } from "./links";
 import type { Skeleton } from "./skeleton";
 import { syncPill } from "./sync-pill";
-import { runManualUpdateCheck } from "../views/options";
+import type { OptionsView } from "./view";
 
 const item = (props: { class?: string; title?: string }, ...children: Child[]) =>
   h("span", { class: ["sb-item", props.class], title: props.title }, ...children);
@@ -24,7 +24,7 @@ function devicePill({ device }: ShellContext["sync"]): HTMLElement {
   );
 }
 
-function items(ctx: ShellContext): Child[] {
+function items(ctx: ShellContext, options: OptionsView | null): Child[] {
   const { store, sync } = ctx;
   const { state } = sync;
   const pill = syncPill(state);
@@ -56,7 +56,7 @@ function items(ctx: ShellContext): Child[] {
         class: "sb-version",
         title: t("upd.check"),
         "data-keep": "sb-version",
-        on: { click: () => void runManualUpdateCheck(ctx.updater) },
+        on: { click: () => options?.checkForUpdate(ctx) },
       },
       "v",
       h("b", null, APP_VERSION),
@@ -79,6 +79,6 @@ function items(ctx: ShellContext): Child[] {
   ];
 }
 
-export function renderStatusBar(sk: Skeleton, ctx: ShellContext): void {
-  rebuild(sk.statusbar, items(ctx));
+export function renderStatusBar(sk: Skeleton, ctx: ShellContext, options: OptionsView | null): void {
+  rebuild(sk.statusbar, items(ctx, options));
 }

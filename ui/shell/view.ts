@@ -39,6 +39,8 @@ export interface OptionsView {
   open(ctx: ShellContext, returnTo: HTMLElement | null): void;
   /** Opens the popover of the offered update under the title bar's pill; nothing without an offer. */
   openUpdatePopover(ctx: ShellContext, pill: HTMLElement): void;
+  /** The update check the user asks for (the status bar's version); its outcome is told in a toast. */
+  checkForUpdate(ctx: ShellContext): void;
 }
 
 /** Everything plugged into the window. */
