@@ -71,6 +71,23 @@ describe("boot", () => {
     expect(syncText()).toBe("Mouse error · cable pulled");
   });
 
+  it("tells a failed save of the configuration in a toast", async () => {
+    const { ctx } = await started();
+    host.fail("save_config", "No space left on device");
+    ctx.store.renameProfile(ctx.store.cfg.activeProfileId, "Arena");
+    await settle();
+    expect(toasts.at(-1)).toBe("Your changes could not be saved · No space left on device");
+  });
+
+  it("starts nothing without the stored configuration, says why, and leaves the window buttons working", async () => {
+    host.fail("load_config", "Not a directory");
+    await expect(boot(document, host.access)).rejects.toBe("Not a directory");
+    expect(document.getElementById("stage")?.textContent).toContain("Quillspark could not read its configurationNot a directory");
+    expect(host.commands("save_config")).toEqual([]);
+    document.getElementById("tb-close")!.click();
+    expect(host.windowActions).toEqual(["close"]);
+  });
+
   it("stops on a missing skeleton element, naming it", async () => {
     document.getElementById("statusbar")!.remove();
     await expect(boot(document, host.access)).rejects.toThrow("missing element #statusbar");

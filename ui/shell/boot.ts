@@ -3,8 +3,9 @@
 import { createAccess, type Access } from "../access";
 import { setKeyboardLayout } from "../formats";
 import { bootLanguage, lang, onLangChange, t } from "../i18n";
-import { installIcons, toast } from "../kit";
+import { emptyState, installIcons, toast } from "../kit";
 import { createStore } from "../model";
+import { errorText } from "../shared/error-text";
 import { createSyncEngine, startAutoSwitch } from "../sync";
 import { Updater } from "../update";
 import { createActions } from "./actions";
@@ -13,7 +14,7 @@ import { wireContextBar } from "./context-bar";
 import { createRenderer, type Renderer } from "./render";
 import { installShortcuts } from "./shortcuts";
 import { findSkeleton } from "./skeleton";
-import { wireTitleBar } from "./titlebar";
+import { wireTitleBar, wireWindowButtons } from "./titlebar";
 import type { Plugs } from "./view";
 import { PLUGS } from "./views";
 
@@ -42,10 +43,19 @@ export async function boot(doc: Document = document, access: Access = createAcce
   bootLanguage();
   const sk = findSkeleton(doc);
   installIcons(doc);
+  wireWindowButtons(sk, access.win);
   await readKeyboardLayout();
 
-  const store = createStore({ saveConfig: (cfg) => access.saveConfig(cfg), onSaveError: logFailure("save_config") });
-  store.load(await access.loadConfig());
+  // Without the stored configuration nothing may start: the first save would replace it.
+  const stored = await access.loadConfig().catch((error: unknown) => {
+    sk.stage.replaceChildren(emptyState({ icon: "warn", title: t("err.start"), text: errorText(error) }));
+    throw error;
+  });
+  const store = createStore({
+    saveConfig: (cfg) => access.saveConfig(cfg),
+    onSaveError: (text) => toast(`${t("err.save")} · ${text}`, { tone: "bad", icon: "warn" }),
+  });
+  store.load(stored);
   const sync = createSyncEngine({ store, access });
   const updater = new Updater(access);
   const ctx: ShellContext = { store, sync, access, updater };

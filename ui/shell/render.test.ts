@@ -6,7 +6,7 @@ import { wireContextBar } from "./context-bar";
 import { createRenderer, type Renderer } from "./render";
 import { findSkeleton, type Skeleton } from "./skeleton";
 import { mountSkeleton, testContext, type TestContext } from "./test-shell";
-import { wireTitleBar } from "./titlebar";
+import { wireTitleBar, wireWindowButtons } from "./titlebar";
 import type { Plugs, WorkspaceView } from "./view";
 import { PLUGS } from "./views";
 
@@ -19,6 +19,7 @@ function start(plugs: Plugs = PLUGS, cfg: unknown = null): void {
   ctx = testContext(cfg);
   sk = findSkeleton();
   const actions = createActions(ctx, plugs);
+  wireWindowButtons(sk, ctx.access.win);
   wireTitleBar(sk, ctx, actions, plugs.options);
   wireContextBar(sk);
   renderer = createRenderer(sk, ctx, actions, plugs);

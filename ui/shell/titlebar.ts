@@ -1,5 +1,6 @@
 // The title bar: kind label, the centre (device, battery, active profile), the update
 // pill, Options and the window buttons.
+import type { Access } from "../access";
 import { t } from "../i18n";
 import { appendChildren, h, icon, type Child } from "../kit";
 import type { ShellActions } from "./actions";
@@ -9,16 +10,27 @@ import { installDragRegion } from "./drag";
 import type { Skeleton } from "./skeleton";
 import type { OptionsView } from "./view";
 
-/** Once at start: the buttons' actions and the drag region. */
+/** First thing at start, so the borderless window can be moved and closed whatever follows. */
+export function wireWindowButtons(sk: Skeleton, win: Access["win"]): void {
+  const act = (action: Parameters<Access["win"]>[0]) => () => win(action);
+  sk["tb-min"].addEventListener("click", act("minimize"));
+  sk["tb-max"].addEventListener("click", act("toggleMaximize"));
+  sk["tb-close"].addEventListener("click", act("close"));
+  nameWindowButtons(sk);
+  installDragRegion(sk.titlebar, win);
+}
+
+function nameWindowButtons(sk: Skeleton): void {
+  named(sk["tb-min"], t("tb.min"));
+  named(sk["tb-max"], t("tb.max"));
+  named(sk["tb-close"], t("tb.close"));
+}
+
+/** Once the context exists: Options and the update pill. */
 export function wireTitleBar(sk: Skeleton, ctx: ShellContext, actions: ShellActions, options: OptionsView | null): void {
-  const win = (action: Parameters<typeof ctx.access.win>[0]) => () => ctx.access.win(action);
-  sk["tb-min"].addEventListener("click", win("minimize"));
-  sk["tb-max"].addEventListener("click", win("toggleMaximize"));
-  sk["tb-close"].addEventListener("click", win("close"));
   sk["tb-options"].append(icon("gear", 16));
   sk["tb-options"].addEventListener("click", () => actions.openOptions?.(sk["tb-options"]));
   sk["tb-upd"].addEventListener("click", () => options?.openUpdatePopover(ctx, sk["tb-upd"]));
-  installDragRegion(sk.titlebar, ctx.access.win);
 }
 
 function named(el: HTMLElement, text: string): void {
@@ -53,9 +65,7 @@ function centre(ctx: ShellContext): Child[] {
 export function renderTitleBar(sk: Skeleton, ctx: ShellContext, options: OptionsView | null): void {
   renderUpdatePill(sk, ctx);
   sk["tb-kind"].textContent = t("app.kind");
-  named(sk["tb-min"], t("tb.min"));
-  named(sk["tb-max"], t("tb.max"));
-  named(sk["tb-close"], t("tb.close"));
+  nameWindowButtons(sk);
   named(sk["tb-options"], t("tb.options"));
   (sk["tb-options"] as HTMLButtonElement).disabled = options === null;
   sk["tb-center"].replaceChildren();

@@ -22,6 +22,8 @@ export interface TestHost {
   dropTableWrites: boolean;
   emit(event: string, payload: unknown): void;
   commands(name: string): Args[];
+  /** The window operations asked for, in order. */
+  windowActions: string[];
 }
 
 export function testHost(): TestHost {
@@ -56,6 +58,7 @@ export function testHost(): TestHost {
     dropTableWrites: false,
     emit: fake.emit,
     commands: (name) => host.calls.filter(([cmd]) => cmd === name).map(([, args]) => args),
+    windowActions: fake.wins,
   };
 
   async function answer(cmd: string, args: Args): Promise<unknown> {

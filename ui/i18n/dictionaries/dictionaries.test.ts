@@ -1,12 +1,13 @@
 import { describe, expect, it } from "vitest";
 import { platformWording } from "../platform-wording";
+import { failures } from "./en/failures";
 import { en, fr } from "./index";
 
 const placeholders = (text: string) => [...new Set(text.match(/\{\w+\}/g) ?? [])].sort();
 
 describe("dictionaries", () => {
-  it("hold the same 378 keys", () => {
-    expect(Object.keys(en)).toHaveLength(378);
+  it("hold the same keys: the catalogue's 378 and the program's own failure texts", () => {
+    expect(Object.keys(en)).toHaveLength(378 + Object.keys(failures).length);
     expect(Object.keys(fr).sort()).toEqual(Object.keys(en).sort());
   });
 
