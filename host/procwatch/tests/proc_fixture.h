@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "app/tests/temp_dir.h"
+
 namespace qs::procwatch::testing {
 
 // A /proc look-alike in a temporary directory: the boot time, and per process the
@@ -14,21 +16,15 @@ namespace qs::procwatch::testing {
 class ProcFixture {
  public:
   explicit ProcFixture(std::int64_t boot_time = 0) {
-    char pattern[] = "/tmp/qs-proc-XXXXXX";
-    root_ = mkdtemp(pattern);
-    write(root_ / "stat", "cpu  1 2 3 4\nbtime " + std::to_string(boot_time) + "\nprocesses 9\n");
-    std::filesystem::create_directories(root_ / "self");
+    write(dir_.path() / "stat", "cpu  1 2 3 4\nbtime " + std::to_string(boot_time) + "\nprocesses 9\n");
+    std::filesystem::create_directories(dir_.path() / "self");
   }
-  ~ProcFixture() { std::filesystem::remove_all(root_); }
-  ProcFixture(const ProcFixture&) = delete;
-  ProcFixture& operator=(const ProcFixture&) = delete;
-
-  std::string root() const { return root_.string(); }
+  std::string root() const { return dir_.path().string(); }
 
   // `cmdline` holds argv joined by NULs, as the kernel shows it.
   void add(int pid, const std::string& cmdline, std::int64_t seconds_after_boot,
            const std::string& comm = "comm") {
-    auto dir = root_ / std::to_string(pid);
+    auto dir = dir_.path() / std::to_string(pid);
     std::filesystem::create_directories(dir);
     const std::uint64_t ticks = static_cast<std::uint64_t>(seconds_after_boot) *
                                 static_cast<std::uint64_t>(sysconf(_SC_CLK_TCK));
@@ -44,9 +40,9 @@ class ProcFixture {
     add(pid, argv0 + std::string(1, '\0') + "--flag" + std::string(1, '\0'), seconds_after_boot);
   }
 
-  void remove(int pid) { std::filesystem::remove_all(root_ / std::to_string(pid)); }
+  void remove(int pid) { std::filesystem::remove_all(dir_.path() / std::to_string(pid)); }
   void remove_file(int pid, const char* file) {
-    std::filesystem::remove(root_ / std::to_string(pid) / file);
+    std::filesystem::remove(dir_.path() / std::to_string(pid) / file);
   }
 
  private:
@@ -54,7 +50,7 @@ class ProcFixture {
     std::ofstream(path, std::ios::binary) << content;
   }
 
-  std::filesystem::path root_;
+  qs::testing::TempDir dir_;
 };
 
 }  // namespace qs::procwatch::testing

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <fstream>
 
+#include "app/tests/temp_dir.h"
 #include "sim/factory.h"
 #include "sim/state_file.h"
 
@@ -13,12 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct StateFileTest : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qs-sim-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  qs::testing::TempDir temp;
+  const fs::path& dir = temp.path();
   void write(const std::string& text) { std::ofstream(dir / "mouse.json") << text; }
 };
 

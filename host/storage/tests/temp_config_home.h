@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/tests/temp_dir.h"
+
 namespace qs::storage::testing {
 
 // Points $XDG_CONFIG_HOME at a fresh temporary directory for the lifetime of the
@@ -12,8 +14,6 @@ namespace qs::storage::testing {
 class TempConfigHome {
  public:
   TempConfigHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qs-test-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
     if (const char* old = std::getenv("XDG_CONFIG_HOME")) previous_ = old;
     ::setenv("XDG_CONFIG_HOME", config_home().c_str(), 1);
   }
@@ -25,16 +25,14 @@ class TempConfigHome {
     } else {
       ::unsetenv("XDG_CONFIG_HOME");
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
 
   // A scratch directory; $XDG_CONFIG_HOME is its "config" child, not created yet.
-  const std::filesystem::path& root() const { return root_; }
-  std::filesystem::path config_home() const { return root_ / "config"; }
+  const std::filesystem::path& root() const { return root_.path(); }
+  std::filesystem::path config_home() const { return root() / "config"; }
 
  private:
-  std::filesystem::path root_;
+  qs::testing::TempDir root_;
   std::optional<std::string> previous_;
 };
 

@@ -3,8 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
+#include "app/tests/temp_dir.h"
 #include "tray/icon_theme.h"
 
 namespace qs::tray {
@@ -13,13 +12,13 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(IconThemeTest, FirstRootHoldingTheIcon) {
-  fs::path base = fs::temp_directory_path() / ("qs-icons-" + std::to_string(::getpid()));
+  qs::testing::TempDir temp;
+  const fs::path& base = temp.path();
   fs::create_directories(base / "empty");
   fs::create_directories(base / "full/hicolor/scalable/apps");
   std::ofstream(base / "full/hicolor/scalable/apps/com.dervel.quillspark.svg") << "<svg/>";
   EXPECT_EQ(find_icon_theme({(base / "empty").string(), (base / "full").string()}), (base / "full").string());
   EXPECT_EQ(find_icon_theme({(base / "empty").string(), "/nonexistent"}), std::nullopt);
-  fs::remove_all(base);
 }
 
 TEST(IconThemeTest, TheBuildTreeHoldsTheIcon) {

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "update/tests/temp_dir.h"
+#include "app/tests/temp_dir.h"
 
 namespace qs::update::testing {
 namespace {
@@ -35,7 +35,7 @@ void make_certificates(const std::filesystem::path& dir) {
 
 // The test authority and the server's certificate for 127.0.0.1, made once per run.
 const std::filesystem::path& certificates() {
-  static const TempDir dir;
+  static const qs::testing::TempDir dir;
   static const bool made = (make_certificates(dir.path()), true);
   (void)made;
   return dir.path();

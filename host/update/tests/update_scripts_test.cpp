@@ -6,10 +6,10 @@
 #include <sstream>
 #include <thread>
 
+#include "app/tests/temp_dir.h"
 #include "update/package_signature.h"
 #include "update/replace_file.h"
 #include "update/script_launcher.h"
-#include "update/tests/temp_dir.h"
 #include "update/update_scripts.h"
 
 namespace qs::update {
@@ -64,7 +64,7 @@ bool appears_within_seconds(const fs::path& path, int seconds) {
 // The Linux script run for real through the launcher, with pkexec and the package
 // installer replaced by stand-ins that run as this user.
 struct LinuxUpdateScriptTest : ::testing::Test {
-  testing::TempDir dir;
+  qs::testing::TempDir dir;
   fs::path exe = dir.path() / "quill spark's";  // a path that needs quoting
   fs::path package = dir.path() / "Quillspark-update.deb";
   fs::path script = dir.path() / "Quillspark-update.sh";

@@ -5,11 +5,11 @@
 #include <optional>
 #include <sstream>
 
+#include "app/tests/temp_dir.h"
 #include "ipc/registry.h"
 #include "ipc/tests/fake_executor.h"
 #include "update/package_signature.h"
 #include "update/tests/https_test_server.h"
-#include "update/tests/temp_dir.h"
 #include "update/tests/test_key.h"
 #include "update/update_commands.h"
 #include "update/updater.h"
@@ -38,7 +38,7 @@ std::string deb_of_size(std::size_t size) { return "!<arch>\n" + std::string(siz
 
 struct UpdaterTest : ::testing::Test {
   testing::HttpsTestServer server;
-  testing::TempDir temp;
+  qs::testing::TempDir temp;
   testing::TestKey publisher;
   UpdateSettings settings;
   InstallEnv env;

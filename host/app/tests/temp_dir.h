@@ -4,14 +4,15 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
-namespace qs::update::testing {
+namespace qs::testing {
 
 // A fresh directory under the system's temporary folder, removed with its content.
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qs-update-test-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "qs-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
     path_ = pattern;
   }
@@ -28,4 +29,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace qs::update::testing
+}  // namespace qs::testing
