@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "app/tests/temp_dir.h"
 #include "procwatch/process_list.h"
 #include "procwatch/tests/proc_fixture.h"
 
@@ -129,15 +129,33 @@ std::size_t count_named(ProcessSnapshot& snapshot, const std::string& exe) {
                        [&](const RunningProgram& p) { return p.exe == exe; });
 }
 
-// A child shell named qs-before-exec that, once told, replaces itself with cat; cat
-// echoes a line to show it runs, and ends when its input closes.
+std::string read_exactly(int fd, std::size_t size) {
+  std::string text(size, '\0');
+  for (std::size_t got = 0; got < size;) {
+    const ssize_t n = read(fd, text.data() + got, size - got);
+    if (n <= 0) return text.substr(0, got);
+    got += static_cast<std::size_t>(n);
+  }
+  return text;
+}
+
+// A child shell named qs-before-exec-<pid> that, once told, replaces itself with cat
+// started through a link named qs-after-exec-<pid>; cat echoes a line and ends when
+// its input closes. Names of their own keep the machine's other processes out of the
+// counts, and each stage echoes before it is counted, as a process is listed under
+// its new name only once its exec has completed.
 TEST(ProcessSnapshotTest, FollowsARealProcessThroughExecAndExit) {
-  int in[2], out[2], started[2];
+  const std::string suffix = std::to_string(getpid());
+  const std::string before = "qs-before-exec-" + suffix;
+  const std::string after = "qs-after-exec-" + suffix;
+  qs::testing::TempDir dir;
+  const auto cat = dir.path() / after;
+  std::filesystem::create_symlink("/bin/cat", cat);
+  int in[2], out[2];
   ASSERT_EQ(pipe(in), 0);
   ASSERT_EQ(pipe(out), 0);
-  ASSERT_EQ(pipe2(started, O_CLOEXEC), 0);
   ProcessSnapshot snapshot;
-  const std::size_t cats = count_named(snapshot, "cat");
+  EXPECT_EQ(count_named(snapshot, before), 0u);
 
   pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -145,28 +163,26 @@ TEST(ProcessSnapshotTest, FollowsARealProcessThroughExecAndExit) {
     dup2(in[0], 0);
     dup2(out[1], 1);
     for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-    execl("/bin/sh", "qs-before-exec", "-c", "read line; exec cat", static_cast<char*>(nullptr));
+    execl("/bin/sh", before.c_str(), "-c", "echo ready; read line; exec \"$1\"", "sh", cat.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   close(in[0]);
   close(out[1]);
-  close(started[1]);
-  char byte;
-  ASSERT_EQ(read(started[0], &byte, 1), 0);  // closed by the exec
-  EXPECT_EQ(count_named(snapshot, "qs-before-exec"), 1u);
+  ASSERT_EQ(read_exactly(out[0], 6), "ready\n");  // the shell runs
+  EXPECT_EQ(count_named(snapshot, before), 1u);
+  EXPECT_EQ(count_named(snapshot, after), 0u);
 
   const char lines[] = "go\nping\n";
   ASSERT_EQ(write(in[1], lines, sizeof lines - 1), static_cast<ssize_t>(sizeof lines - 1));
-  char echo[5] = {};
-  ASSERT_EQ(read(out[0], echo, 5), 5);  // cat runs
-  EXPECT_EQ(count_named(snapshot, "qs-before-exec"), 0u);
-  EXPECT_EQ(count_named(snapshot, "cat"), cats + 1);
+  ASSERT_EQ(read_exactly(out[0], 5), "ping\n");  // cat runs
+  EXPECT_EQ(count_named(snapshot, before), 0u);
+  EXPECT_EQ(count_named(snapshot, after), 1u);
 
   close(in[1]);
   ASSERT_EQ(waitpid(child, nullptr, 0), child);
-  EXPECT_EQ(count_named(snapshot, "cat"), cats);
+  EXPECT_EQ(count_named(snapshot, after), 0u);
   close(out[0]);
-  close(started[0]);
 }
 
 }  // namespace
