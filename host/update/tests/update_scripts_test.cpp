@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "app/tests/temp_dir.h"
 #include "update/package_signature.h"
@@ -52,13 +52,14 @@ void write_tool(const fs::path& path, const std::string& body) {
   ASSERT_TRUE(replace_file(path, "#!/bin/sh\n" + body, 0700));
 }
 
-bool appears_within_seconds(const fs::path& path, int seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!fs::exists(path)) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+// The started script is this test's only child: once it has ended, it has installed
+// what it would and started the program again (whose stand-in writes its file).
+void wait_for_the_script() {
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = ::waitpid(-1, &status, 0)) < 0 && errno == EINTR) {
   }
-  return true;
+  ASSERT_GT(ended, 0) << "no script to wait for";
 }
 
 // The Linux script run for real through the launcher, with pkexec and the package
@@ -73,9 +74,7 @@ struct LinuxUpdateScriptTest : ::testing::Test {
 
   void SetUp() override {
     const std::string d = dir.path().string();
-    // Renamed into place, so the test never reads it half written.
-    write_tool(exe, "echo \"$@\" > '" + d + "/restarting' && mv '" + d + "/restarting' '" + d +
-                        "/restarted'\n");
+    write_tool(exe, "echo \"$@\" > '" + d + "/restarted'\n");
     write_tool(tools.installer, "printf '%s\\n' \"$@\" > '" + d + "/installer-args'\n"
                "for last; do :; done\ncp \"$last\" '" + d + "/installed.deb'\n");
     ASSERT_TRUE(replace_file(package, package_bytes, 0600));
@@ -96,7 +95,7 @@ struct LinuxUpdateScriptTest : ::testing::Test {
 TEST_F(LinuxUpdateScriptTest, AcceptedElevationInstallsTheCheckedCopyAndRestarts) {
   write_tool(tools.pkexec, "exec \"$@\"\n");
   ASSERT_TRUE(run(sha256_hex(package_bytes)));
-  ASSERT_TRUE(appears_within_seconds(dir.path() / "restarted", 10));
+  wait_for_the_script();
   EXPECT_EQ(read_file(dir.path() / "restarted"), "\n");  // no arguments
   EXPECT_EQ(read_file(dir.path() / "installed.deb"), package_bytes);
   const std::string args = read_file(dir.path() / "installer-args");
@@ -106,7 +105,8 @@ TEST_F(LinuxUpdateScriptTest, AcceptedElevationInstallsTheCheckedCopyAndRestarts
 TEST_F(LinuxUpdateScriptTest, PackageChangedSinceTheCheckIsNotInstalled) {
   write_tool(tools.pkexec, "exec \"$@\"\n");
   ASSERT_TRUE(run(sha256_hex("another package")));
-  ASSERT_TRUE(appears_within_seconds(dir.path() / "restarted", 10));
+  wait_for_the_script();
+  EXPECT_TRUE(fs::exists(dir.path() / "restarted"));
   EXPECT_FALSE(fs::exists(dir.path() / "installer-args"));
 }
 
