@@ -1,11 +1,11 @@
 #pragma once
 
-#include <mutex>
 #include <optional>
 
 #include "app/app_context.h"
 #include "ipc/registry.h"
 #include "ipc/tests/fake_executor.h"
+#include "ipc/tests/recording_sink.h"
 #include "mouse/commands.h"
 #include "mouse/tests/mouse_fixture.h"
 
@@ -13,29 +13,7 @@ namespace qs::mouse::testing {
 
 using nlohmann::json;
 
-// Events as the UI would receive them, in order.
-class RecordingSink final : public ipc::EventSink {
- public:
-  void emit(std::string_view name, const json& payload) noexcept override {
-    std::lock_guard lock(mutex_);
-    events_.emplace_back(std::string(name), payload);
-  }
-  std::vector<std::pair<std::string, json>> events() const {
-    std::lock_guard lock(mutex_);
-    return events_;
-  }
-  std::vector<json> payloads(std::string_view name) const {
-    std::vector<json> out;
-    for (const auto& [n, p] : events()) {
-      if (n == name) out.push_back(p);
-    }
-    return out;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::pair<std::string, json>> events_;
-};
+using ipc::testing::RecordingSink;
 
 // The mouse commands registered on a context of their own.
 struct AppTest : MouseTest {

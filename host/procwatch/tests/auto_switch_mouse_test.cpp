@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ipc/tests/recording_sink.h"
 #include "mouse/switch_profile.h"
 #include "procwatch/auto_switch.h"
 #include "procwatch/tests/proc_fixture.h"
@@ -10,11 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-struct CountingSink : ipc::EventSink {
-  void emit(std::string_view, const json& payload) noexcept override { payloads.push_back(payload); }
-  std::vector<json> payloads;
-};
-
 // The automatic switch against the emulated mouse, through the real device slot.
 TEST(AutoSwitchMouseTest, SwitchesTheEmulatedMouseAndEmptiesTheSlotOnRefusal) {
   sim::reset();
@@ -22,7 +18,7 @@ TEST(AutoSwitchMouseTest, SwitchesTheEmulatedMouseAndEmptiesTheSlotOnRefusal) {
   testing::ProcFixture proc;
   Shared shared;
   RecordingSleeper sleeper;
-  CountingSink sink;
+  ipc::testing::RecordingSink sink;
   AutoSwitch watch(shared, sink,
                    [&](std::uint8_t index) { (void)mouse::switch_profile(shared, sleeper, index); },
                    proc.root());
@@ -43,7 +39,7 @@ TEST(AutoSwitchMouseTest, SwitchesTheEmulatedMouseAndEmptiesTheSlotOnRefusal) {
   watch.cycle();  // the default, slot 7: refused
   EXPECT_EQ(sim::memory().active, 2);
   EXPECT_FALSE(mouse_open());
-  EXPECT_EQ(sink.payloads, (std::vector<json>{{{"profileId", "p3"}, {"exe", "game.exe"}},
+  EXPECT_EQ(sink.payloads("auto-switch"), (std::vector<json>{{{"profileId", "p3"}, {"exe", "game.exe"}},
                                               {{"profileId", "p7"}, {"exe", nullptr}}}));
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "ipc/tests/recording_sink.h"
 #include "procwatch/auto_switch.h"
 #include "procwatch/tests/proc_fixture.h"
 
@@ -13,13 +14,6 @@ namespace {
 using nlohmann::json;
 using testing::ProcFixture;
 
-struct RecordingSink : ipc::EventSink {
-  void emit(std::string_view name, const json& payload) noexcept override {
-    events.emplace_back(std::string(name), payload);
-  }
-  std::vector<std::pair<std::string, json>> events;
-};
-
 json event(const char* profile, json exe) {
   return {{"exe", std::move(exe)}, {"profileId", profile}};
 }
@@ -27,7 +21,7 @@ json event(const char* profile, json exe) {
 struct AutoSwitchTest : ::testing::Test {
   ProcFixture proc;
   Shared shared;
-  RecordingSink sink;
+  ipc::testing::RecordingSink sink;
   std::vector<int> switched;
   AutoSwitch watch{shared, sink, [this](std::uint8_t index) { switched.push_back(index); },
                    proc.root()};
@@ -41,10 +35,10 @@ struct AutoSwitchTest : ::testing::Test {
 
   // The payloads emitted since the last call.
   std::vector<json> cycle() {
-    sink.events.clear();
+    sink.clear();
     watch.cycle();
     std::vector<json> payloads;
-    for (auto& [name, payload] : sink.events) {
+    for (auto& [name, payload] : sink.events()) {
       EXPECT_EQ(name, "auto-switch");
       payloads.push_back(payload);
     }

@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "ipc/tests/fake_executor.h"
+#include "ipc/tests/recording_sink.h"
 #include "tray/menu_handler.h"
 
 namespace qs::tray {
@@ -11,20 +12,14 @@ namespace {
 
 using nlohmann::json;
 
-struct RecordingSink : ipc::EventSink {
-  void emit(std::string_view name, const json& payload) noexcept override {
-    events.push_back({{"name", name}, {"payload", payload}});
-  }
-  std::vector<json> events;
-};
-
 struct MenuHandlerTest : ::testing::Test {
   ipc::testing::FakeExecutor executor;
   RecordingSleeper sleeper;
   AppContext app{executor, sleeper};
-  RecordingSink sink;
+  ipc::testing::RecordingSink sink;
   std::vector<std::string> actions;
   ProfileSwitch switch_profile = [this](std::uint8_t index) {
+    EXPECT_TRUE(sink.events().empty()) << "told before the switch";
     actions.push_back("switch " + std::to_string(index));
   };
 
@@ -41,10 +36,11 @@ struct MenuHandlerTest : ::testing::Test {
   }
 
   void click(std::string_view id) {
-    // A click emits in the same breath as the switch.
     handle_menu_item(id, app, switch_profile);
-    for (auto& e : sink.events) actions.push_back(e.dump());
-    sink.events.clear();
+    for (const auto& [name, payload] : sink.events()) {
+      actions.push_back(json{{"name", name}, {"payload", payload}}.dump());
+    }
+    sink.clear();
   }
 };
 
