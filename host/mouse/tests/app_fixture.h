@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/app_context.h"
+#include "app/tests/poison.h"
 #include "ipc/registry.h"
 #include "ipc/tests/fake_executor.h"
 #include "ipc/tests/recording_sink.h"
@@ -50,12 +51,7 @@ struct AppTest : MouseTest {
     return app.shared().device.with([](DeviceSlot& slot) { return slot.has_value(); }).value_or(false);
   }
 
-  void poison_device_slot() {
-    try {
-      (void)app.shared().device.with([](DeviceSlot&) -> int { throw std::runtime_error("holder died"); });
-    } catch (const std::runtime_error&) {
-    }
-  }
+  void poison_device_slot() { qs::testing::poison(app.shared().device); }
 
   std::vector<std::pair<int, int>> progress() const {
     std::vector<std::pair<int, int>> out;

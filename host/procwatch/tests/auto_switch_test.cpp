@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "app/tests/poison.h"
 #include "ipc/tests/recording_sink.h"
 #include "procwatch/auto_switch.h"
 #include "procwatch/tests/proc_fixture.h"
@@ -109,10 +109,7 @@ TEST_F(AutoSwitchTest, OutOfRangeSlotIsLeftToTheSwitchAndStillAnnounced) {
 
 TEST_F(AutoSwitchTest, PoisonedConfigurationSkipsTheCycle) {
   configure(true, kProfiles);
-  try {
-    (void)shared.config.with([](json&) { throw std::runtime_error("holder died"); });
-  } catch (const std::runtime_error&) {
-  }
+  qs::testing::poison(shared.config);
   EXPECT_EQ(cycle(), std::vector<json>{});
 }
 

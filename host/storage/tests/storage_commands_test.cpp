@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <optional>
-#include <stdexcept>
 #include <system_error>
 
 #include "app/app_context.h"
+#include "app/tests/poison.h"
 #include "ipc/registry.h"
 #include "ipc/tests/fake_executor.h"
 #include "storage/config_dir.h"
@@ -165,8 +165,7 @@ TEST_F(StorageCommandsTest, DeletedDataDirectoryIsRecreated) {
 }
 
 TEST_F(StorageCommandsTest, PoisonedCacheAnswersLockAfterTheFileIsWritten) {
-  EXPECT_THROW(app.shared().config.with([](json&) -> void { throw std::runtime_error("holder died"); }),
-               std::runtime_error);
+  qs::testing::poison(app.shared().config);
   auto loaded = call("load_config");
   ASSERT_FALSE(loaded);
   EXPECT_EQ(loaded.error(), "lock");

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "app/app_context.h"
+#include "app/tests/poison.h"
 #include "ipc/tests/fake_executor.h"
 #include "ipc/tests/recording_sink.h"
 #include "tray/menu_handler.h"
@@ -80,10 +79,7 @@ TEST_F(MenuHandlerTest, ProfileItemsSwitchThenTell) {
 }
 
 TEST_F(MenuHandlerTest, PoisonedConfigurationStillTells) {
-  try {
-    (void)app.shared().config.with([](json&) { throw std::runtime_error("holder died"); });
-  } catch (const std::runtime_error&) {
-  }
+  qs::testing::poison(app.shared().config);
   click("profile:p1");
   EXPECT_EQ(actions, (std::vector<std::string>{R"({"name":"tray-profile","payload":{"profileId":"p1"}})"}));
 }

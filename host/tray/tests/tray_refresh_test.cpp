@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "app/app_context.h"
+#include "app/tests/poison.h"
 #include "ipc/registry.h"
 #include "ipc/tests/fake_executor.h"
 #include "tray/tray_commands.h"
@@ -12,6 +11,7 @@ namespace qs::tray {
 namespace {
 
 using nlohmann::json;
+using qs::testing::poison;
 
 struct FakeIcon : TrayIcon {
   void set_menu(const TrayMenu& menu) override { menus.push_back(menu); }
@@ -19,14 +19,6 @@ struct FakeIcon : TrayIcon {
   std::vector<TrayMenu> menus;
   std::vector<std::string> hovers;
 };
-
-template <class T>
-void poison(Guarded<T>& guarded) {
-  try {
-    (void)guarded.with([](T&) { throw std::runtime_error("holder died"); });
-  } catch (const std::runtime_error&) {
-  }
-}
 
 struct TrayRefreshTest : ::testing::Test {
   Shared shared;
