@@ -7,6 +7,7 @@
 
 #include "app/app_context.h"
 #include "app/profile_switch.h"
+#include "build_settings.h"
 #include "ipc/registry.h"
 #include "mouse/commands.h"
 #include "mouse/status_poller.h"
@@ -57,7 +58,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
   std::unique_ptr<tray::Tray> tray_icon;
   const bool hidden = started_hidden(argc, argv);
   platform::ShellOptions options;
-  options.app_id = "com.dervel.quillspark";
+  options.app_id = build::kAppIdentifier;
   options.setup = [&](platform::Shell& shell) -> std::expected<void, std::string> {
     app.attach_events(&shell.events());
     app.set_actions({[&shell] { shell.show_main_window(); }, [&shell](int code) { shell.exit(code); }});

@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace qs::storage {
+#include "build_settings.h"
 
-// Names the per-user data directory.
-inline constexpr std::string_view kAppIdentifier = "com.dervel.quillspark";
+namespace qs::storage {
 
 // The user's configuration directory: $XDG_CONFIG_HOME when it is an absolute path,
 // otherwise ~/.config. Read afresh on every call.
@@ -20,7 +19,7 @@ std::expected<std::filesystem::path, std::string> config_subdir(std::string_view
 
 // The data directory holding config.json and state.json, created if missing.
 inline std::expected<std::filesystem::path, std::string> data_dir() {
-  return config_subdir(kAppIdentifier);
+  return config_subdir(build::kAppIdentifier);
 }
 
 }  // namespace qs::storage

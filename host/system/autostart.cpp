@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "build_settings.h"
 #include "storage/config_dir.h"
 #include "storage/file_io.h"
 
@@ -58,7 +59,7 @@ std::string autostart_entry(const std::filesystem::path& executable) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=Quillspark\n"
-         "Icon=" + std::string(storage::kAppIdentifier) + "\n"
+         "Icon=" + std::string(build::kAppIdentifier) + "\n"
          "Exec=" + exec_argument(executable.string()) + " --hidden\n"
          "X-GNOME-Autostart-enabled=true\n";
 }

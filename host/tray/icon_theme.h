@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "build_settings.h"
+
 namespace qs::tray {
 
-inline constexpr const char* kIconName = "com.dervel.quillspark";
+// Named after the application.
+inline constexpr const char* kIconName = build::kAppIdentifier;
 
 // Folders that may hold the hicolor theme with the application's icon, most specific
 // first: beside the executable (the build tree, or the prefix it is installed in),

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "build_settings.h"
 #include "platform/linux/ui_scheme.h"
 
 namespace qs::platform {
@@ -21,7 +22,6 @@ constexpr int kHeight = 860;
 constexpr int kMinWidth = 1100;
 constexpr int kMinHeight = 680;
 constexpr const char* kFatal = "error while running Quillspark";
-constexpr const char* kIconName = "com.dervel.quillspark";
 
 std::string to_js(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -54,7 +54,7 @@ class LinuxShell final : public Shell, public ipc::EventSink {
 
   void add_icon_folder(const std::string& folder) override {
     gtk_icon_theme_append_search_path(gtk_icon_theme_get_default(), folder.c_str());
-    if (window_ != nullptr) gtk_window_set_icon_name(GTK_WINDOW(window_), kIconName);
+    if (window_ != nullptr) gtk_window_set_icon_name(GTK_WINDOW(window_), build::kAppIdentifier);
   }
 
   WindowState main_window_state() override {
@@ -114,7 +114,7 @@ void LinuxShell::build_window() {
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_widget_set_name(window_, "main");
   gtk_window_set_title(GTK_WINDOW(window_), "Quillspark");
-  gtk_window_set_icon_name(GTK_WINDOW(window_), kIconName);
+  gtk_window_set_icon_name(GTK_WINDOW(window_), build::kAppIdentifier);
   gtk_window_set_default_size(GTK_WINDOW(window_), kWidth, kHeight);
   GdkGeometry hints{};
   hints.min_width = kMinWidth;
