@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/app_context.h"
+#include "app/config_fields.h"
 #include "app/detached_thread.h"
 #include "procwatch/auto_switch_rule.h"
 

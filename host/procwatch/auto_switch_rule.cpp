@@ -1,33 +1,21 @@
 #include "procwatch/auto_switch_rule.h"
 
+#include "app/config_fields.h"
+
 namespace qs::procwatch {
 namespace {
 
 using nlohmann::json;
 
-const json* member(const json& object, const char* name) {
-  if (!object.is_object()) return nullptr;
-  auto it = object.find(name);
-  return it == object.end() ? nullptr : &*it;
-}
-
+// The low byte of the profile's slot, or 1 when it has no usable one.
 std::uint8_t slot_of(const json& profile) {
-  const json* slot = member(profile, "slot");
-  if (slot == nullptr) return 1;
-  if (slot->is_number_unsigned()) return static_cast<std::uint8_t>(slot->get<std::uint64_t>());
-  if (slot->is_number_integer() && slot->get<std::int64_t>() >= 0) {
-    return static_cast<std::uint8_t>(slot->get<std::int64_t>());
-  }
-  return 1;
+  return static_cast<std::uint8_t>(non_negative_integer(config_member(profile, "slot")).value_or(1));
 }
 
-std::string id_of(const json& profile) {
-  const json* id = member(profile, "id");
-  return id != nullptr && id->is_string() ? id->get<std::string>() : std::string();
-}
+std::string id_of(const json& profile) { return config_text(profile, "id", ""); }
 
 bool lists_program(const json& profile, const std::string& exe) {
-  const json* apps = member(profile, "apps");
+  const json* apps = config_member(profile, "apps");
   if (apps == nullptr || !apps->is_array()) return false;
   for (const json& app : *apps) {
     if (app.is_string() && app.get_ref<const std::string&>() == exe) return true;
@@ -43,11 +31,11 @@ const json* profile_listing(const json& profiles, const std::string& exe) {
 }
 
 const json* default_profile(const json& config, const json& profiles) {
-  const json* id = member(config, "autoSwitch");
-  id = id != nullptr ? member(*id, "defaultProfileId") : nullptr;
+  const json* id = config_member(config, "autoSwitch");
+  id = id != nullptr ? config_member(*id, "defaultProfileId") : nullptr;
   if (id == nullptr || !id->is_string()) return nullptr;
   for (const json& profile : profiles) {
-    const json* candidate = member(profile, "id");
+    const json* candidate = config_member(profile, "id");
     if (candidate != nullptr && *candidate == *id) return &profile;
   }
   return nullptr;
@@ -55,14 +43,8 @@ const json* default_profile(const json& config, const json& profiles) {
 
 }  // namespace
 
-bool auto_switch_enabled(const json& config) {
-  const json* auto_switch = member(config, "autoSwitch");
-  const json* enabled = auto_switch != nullptr ? member(*auto_switch, "enabled") : nullptr;
-  return enabled != nullptr && enabled->is_boolean() && enabled->get<bool>();
-}
-
 std::optional<Decision> decide(const json& config, std::span<const RunningProgram> programs) {
-  const json* profiles = member(config, "profiles");
+  const json* profiles = config_member(config, "profiles");
   if (profiles == nullptr || !profiles->is_array()) return std::nullopt;
 
   const json* chosen = nullptr;

@@ -20,9 +20,6 @@ struct Decision {
   bool operator==(const Decision&) const = default;
 };
 
-// True only when the configuration's autoSwitch.enabled is the boolean true.
-bool auto_switch_enabled(const nlohmann::json& config);
-
 // The most recently started program listed by a profile wins (the first profile
 // listing it, in configuration order); with none running, the default profile.
 // Nothing when there are no profiles or the default names none of them. Program

@@ -1,28 +1,20 @@
 #include "tray/menu_handler.h"
 
 #include "app/app_context.h"
+#include "app/config_fields.h"
 
 namespace qs::tray {
 
 using nlohmann::json;
 
 std::optional<std::uint64_t> profile_slot(const json& config, std::string_view id) {
-  auto profiles = config.is_object() ? config.find("profiles") : config.end();
-  if (!config.is_object() || profiles == config.end() || !profiles->is_array()) return std::nullopt;
+  const json* profiles = config_member(config, "profiles");
+  if (profiles == nullptr || !profiles->is_array()) return std::nullopt;
   for (const json& profile : *profiles) {
-    if (!profile.is_object()) continue;
-    auto profile_id = profile.find("id");
-    if (profile_id == profile.end() || !profile_id->is_string() ||
-        profile_id->get_ref<const std::string&>() != id) {
-      continue;
+    const json* profile_id = config_member(profile, "id");
+    if (profile_id != nullptr && profile_id->is_string() && profile_id->get_ref<const std::string&>() == id) {
+      return non_negative_integer(config_member(profile, "slot"));
     }
-    auto slot = profile.find("slot");
-    if (slot == profile.end()) return std::nullopt;
-    if (slot->is_number_unsigned()) return slot->get<std::uint64_t>();
-    if (slot->is_number_integer() && slot->get<std::int64_t>() >= 0) {
-      return static_cast<std::uint64_t>(slot->get<std::int64_t>());
-    }
-    return std::nullopt;
   }
   return std::nullopt;
 }

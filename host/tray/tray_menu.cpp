@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/config_fields.h"
+
 namespace qs::tray {
 namespace {
 
@@ -23,34 +25,7 @@ constexpr Texts kFrench{"Profils", "Changement auto de profil", "Afficher Quills
 
 const Texts& texts(std::string_view lang) { return lang == "fr" ? kFrench : kEnglish; }
 
-const json* member(const json& object, const char* name) {
-  if (!object.is_object()) return nullptr;
-  auto it = object.find(name);
-  return it == object.end() ? nullptr : &*it;
-}
-
-std::string text_member(const json& object, const char* name, const char* otherwise) {
-  const json* value = member(object, name);
-  return value != nullptr && value->is_string() ? value->get<std::string>() : otherwise;
-}
-
-std::uint64_t slot_member(const json& object) {
-  const json* slot = member(object, "slot");
-  if (slot == nullptr) return 0;
-  if (slot->is_number_unsigned()) return slot->get<std::uint64_t>();
-  if (slot->is_number_integer() && slot->get<std::int64_t>() >= 0) {
-    return static_cast<std::uint64_t>(slot->get<std::int64_t>());
-  }
-  return 0;
-}
-
-std::string active_profile_id(const json& config) { return text_member(config, "activeProfileId", ""); }
-
-bool auto_switch_on(const json& config) {
-  const json* auto_switch = member(config, "autoSwitch");
-  const json* enabled = auto_switch != nullptr ? member(*auto_switch, "enabled") : nullptr;
-  return enabled != nullptr && enabled->is_boolean() && enabled->get<bool>();
-}
+std::string active_profile_id(const json& config) { return config_text(config, "activeProfileId", ""); }
 
 // Texts of the key are quoted so that no name can pass for a separator.
 std::string quoted(const std::string& text) {
@@ -61,11 +36,11 @@ std::string quoted(const std::string& text) {
 
 std::vector<ProfileRecord> profile_records(const json& config) {
   std::vector<ProfileRecord> records;
-  const json* profiles = member(config, "profiles");
+  const json* profiles = config_member(config, "profiles");
   if (profiles == nullptr || !profiles->is_array()) return records;
   for (const json& profile : *profiles) {
-    records.push_back({text_member(profile, "id", ""), text_member(profile, "name", "?"),
-                       slot_member(profile)});
+    records.push_back({config_text(profile, "id", ""), config_text(profile, "name", "?"),
+                       non_negative_integer(config_member(profile, "slot")).value_or(0)});
   }
   std::stable_sort(records.begin(), records.end(),
                    [](const ProfileRecord& a, const ProfileRecord& b) { return a.slot < b.slot; });
@@ -82,7 +57,7 @@ TrayMenu build_tray_menu(const json& config, std::string_view lang) {
                     std::to_string(record.slot) + " · " + record.name, true, record.id == active});
   }
   menu.push_back({"", ItemKind::separator, "", true, false});
-  menu.push_back({"auto", ItemKind::check, t.auto_switch, true, auto_switch_on(config)});
+  menu.push_back({"auto", ItemKind::check, t.auto_switch, true, auto_switch_enabled(config)});
   menu.push_back({"", ItemKind::separator, "", true, false});
   menu.push_back({"show", ItemKind::plain, t.show, true, false});
   menu.push_back({"quit", ItemKind::plain, t.quit, true, false});
@@ -106,7 +81,7 @@ std::string hover_text(const json& config, std::string_view lang, const StatusCa
 
 std::string menu_key(const json& config, std::string_view lang) {
   std::string key = quoted(active_profile_id(config)) + "|" + quoted(std::string(lang)) + "|" +
-                    (auto_switch_on(config) ? "on" : "off");
+                    (auto_switch_enabled(config) ? "on" : "off");
   for (const ProfileRecord& record : profile_records(config)) {
     key += "|" + quoted(record.id) + "|" + quoted(record.name) + "|" + std::to_string(record.slot);
   }

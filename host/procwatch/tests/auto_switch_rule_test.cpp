@@ -54,15 +54,6 @@ TEST(AutoSwitchRuleTest, Decisions) {
   for (const auto& c : cases) EXPECT_EQ(decide(c.config, c.running), c.decision) << c.what;
 }
 
-TEST(AutoSwitchRuleTest, EnabledOnlyForTheBooleanTrue) {
-  EXPECT_TRUE(auto_switch_enabled({{"autoSwitch", {{"enabled", true}}}}));
-  EXPECT_FALSE(auto_switch_enabled({{"autoSwitch", {{"enabled", 1}}}}));
-  EXPECT_FALSE(auto_switch_enabled({{"autoSwitch", {{"enabled", false}}}}));
-  EXPECT_FALSE(auto_switch_enabled({{"autoSwitch", true}}));
-  EXPECT_FALSE(auto_switch_enabled(json(nullptr)));
-  EXPECT_FALSE(auto_switch_enabled(json::array()));
-}
-
 TEST(AutoSwitchRuleTest, KeyJoinsProfileAndProgram) {
   EXPECT_EQ(decision_key({"p3", 3, "b.exe"}), "p3|b.exe");
   EXPECT_EQ(decision_key({"p1", 1, std::nullopt}), "p1|");
