@@ -12,23 +12,10 @@
 #include <cstring>
 #include <utility>
 
+#include "app/unique_fd.h"
+
 namespace qs::procwatch {
 namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 // Reads from the start of `fd` into `out`, whose allocation is kept between calls.
 // With `first_field_only` it stops once a NUL has been read: argv[0] is complete.
@@ -50,7 +37,7 @@ bool read_from_start(int fd, std::string& out, bool first_field_only) {
 }
 
 bool read_file(int dir_fd, const char* path, std::string& out) {
-  Fd fd(openat(dir_fd, path, O_RDONLY | O_CLOEXEC));
+  UniqueFd fd(openat(dir_fd, path, O_RDONLY | O_CLOEXEC));
   return fd.get() >= 0 && read_from_start(fd.get(), out, false);
 }
 
@@ -172,7 +159,7 @@ bool ProcessSnapshot::read_known(int root_fd, const char* pid, Known& known) {
 // Both files are opened through the process's own directory, so they describe the
 // same process even when its pid is reused meanwhile.
 bool ProcessSnapshot::read_new(int root_fd, const char* pid, Known& known) {
-  Fd dir(openat(root_fd, pid, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd dir(openat(root_fd, pid, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0 || !read_file(dir.get(), "stat", buffer_)) return false;
   std::string_view comm;
   std::uint64_t start_ticks = 0;
@@ -180,7 +167,7 @@ bool ProcessSnapshot::read_new(int root_fd, const char* pid, Known& known) {
   known.comm.assign(comm);
   known.started_at =
       *boot_time_ + static_cast<std::int64_t>(start_ticks / static_cast<std::uint64_t>(ticks_per_second_));
-  Fd cmdline(openat(dir.get(), "cmdline", O_RDONLY | O_CLOEXEC));
+  UniqueFd cmdline(openat(dir.get(), "cmdline", O_RDONLY | O_CLOEXEC));
   if (cmdline.get() < 0 || !read_from_start(cmdline.get(), buffer_, true)) return false;
   if (kept_fds_ < max_kept_fds_) {
     known.cmdline_fd = cmdline.release();
@@ -199,9 +186,11 @@ void ProcessSnapshot::add(const Known& known) {
 void ProcessSnapshot::refresh() {
   count_ = 0;
   ++generation_;
-  Fd root(open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  DIR* dir = root.get() >= 0 && boot_time(root.get()) ? fdopendir(dup(root.get())) : nullptr;
+  UniqueFd root(open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  DIR* dir = root.get() >= 0 && boot_time(root.get()) ? fdopendir(root.get()) : nullptr;
   if (dir != nullptr) {
+    root.release();  // the listing owns it now; openat() through it leaves its place alone
+    const int root_fd = dirfd(dir);
     while (const dirent* entry = readdir(dir)) {
       int pid = 0;
       if (!parse_pid(entry->d_name, pid)) continue;
@@ -212,8 +201,7 @@ void ProcessSnapshot::refresh() {
         forget(known);
         known.inode = entry->d_ino;
       }
-      if (same ? read_known(root.get(), entry->d_name, known)
-               : read_new(root.get(), entry->d_name, known)) {
+      if (same ? read_known(root_fd, entry->d_name, known) : read_new(root_fd, entry->d_name, known)) {
         known.seen = generation_;
         add(known);
       }

@@ -6,30 +6,12 @@
 #include <cerrno>
 #include <system_error>
 
+#include "app/unique_fd.h"
+
 namespace qs::storage {
 namespace {
 
 std::string system_text(int error) { return std::system_category().message(error); }
-
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now, so that a late write error reported by close() is seen.
-  int close() {
-    int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
 
 std::expected<void, std::string> write_all(int fd, std::string_view text) {
   while (!text.empty()) {
