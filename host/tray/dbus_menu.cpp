@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tray/dbus_export.h"
+
 namespace qs::tray {
 namespace {
 
@@ -102,18 +104,9 @@ std::expected<std::unique_ptr<DbusMenu>, std::string> DbusMenu::export_on(
   std::unique_ptr<DbusMenu> self(new DbusMenu(bus, path, std::move(clicked)));
   self->assign(menu);
   static const GDBusInterfaceVTable vtable{on_call, on_get_property, nullptr, {}};
-  GError* error = nullptr;
-  GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, &error);
-  if (node != nullptr) {
-    self->registration_ = g_dbus_connection_register_object(bus, path, node->interfaces[0], &vtable,
-                                                            self.get(), nullptr, &error);
-    g_dbus_node_info_unref(node);
-  }
-  if (self->registration_ == 0) {
-    std::string text = error != nullptr ? error->message : "menu export failed";
-    g_clear_error(&error);
-    return std::unexpected(text);
-  }
+  auto registration = export_object(bus, path, kIntrospection, vtable, self.get());
+  if (!registration) return std::unexpected(registration.error());
+  self->registration_ = *registration;
   return self;
 }
 

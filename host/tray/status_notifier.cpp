@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "tray/dbus_export.h"
+
 namespace qs::tray {
 namespace {
 
@@ -78,18 +80,9 @@ std::expected<std::unique_ptr<StatusNotifierItem>, std::string> StatusNotifierIt
   self->menu_ = std::move(*menu);
 
   static const GDBusInterfaceVTable vtable{on_call, on_get_property, nullptr, {}};
-  GError* error = nullptr;
-  GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, &error);
-  if (node != nullptr) {
-    self->registration_ = g_dbus_connection_register_object(bus, kItemPath, node->interfaces[0], &vtable,
-                                                            self.get(), nullptr, &error);
-    g_dbus_node_info_unref(node);
-  }
-  if (self->registration_ == 0) {
-    std::string text = error != nullptr ? error->message : "tray icon export failed";
-    g_clear_error(&error);
-    return std::unexpected(text);
-  }
+  auto registration = export_object(bus, kItemPath, kIntrospection, vtable, self.get());
+  if (!registration) return std::unexpected(registration.error());
+  self->registration_ = *registration;
 
   self->name_owner_ = g_bus_own_name_on_connection(
       bus, self->bus_name_.c_str(), G_BUS_NAME_OWNER_FLAGS_NONE,
@@ -114,10 +107,11 @@ std::expected<std::unique_ptr<StatusNotifierItem>, std::string> StatusNotifierIt
   return self;
 }
 
+// Also after a failed create(), when only some of these exist.
 StatusNotifierItem::~StatusNotifierItem() {
-  g_bus_unwatch_name(watcher_watch_);
-  g_bus_unown_name(name_owner_);
-  g_dbus_connection_unregister_object(bus_, registration_);
+  if (watcher_watch_ != 0) g_bus_unwatch_name(watcher_watch_);
+  if (name_owner_ != 0) g_bus_unown_name(name_owner_);
+  if (registration_ != 0) g_dbus_connection_unregister_object(bus_, registration_);
   menu_.reset();
   g_object_unref(bus_);
 }

@@ -279,6 +279,19 @@ TEST_F(TrayDbusTest, HoverTextFollowsTheStatusCache) {
   g_dbus_connection_signal_unsubscribe(client, subscription);
 }
 
+TEST_F(TrayDbusTest, ASecondIconOnOneConnectionIsRefusedCleanly) {
+  create_tray();
+  int criticals = 0;
+  const guint handler = g_log_set_handler(
+      "GLib-GIO", G_LOG_LEVEL_CRITICAL,
+      +[](const char*, GLogLevelFlags, const char*, gpointer n) { ++*static_cast<int*>(n); }, &criticals);
+  auto second = Tray::create(app, tray_bus, "/icons/here", [](std::uint8_t) {});
+  g_log_remove_handler("GLib-GIO", handler);
+  ASSERT_FALSE(second.has_value());
+  EXPECT_NE(second.error(), "");
+  EXPECT_EQ(criticals, 0);
+}
+
 TEST_F(TrayDbusTest, WithoutABusTheRefreshOnlyKeepsTheKey) {
   auto created = Tray::create(app, nullptr, "", [](std::uint8_t) {});
   ASSERT_TRUE(created.has_value());
