@@ -8,6 +8,7 @@
 #include "build_settings.h"
 #include "storage/config_dir.h"
 #include "storage/file_io.h"
+#include "system/own_executable.h"
 
 namespace qs::system {
 namespace {
@@ -16,10 +17,9 @@ constexpr std::string_view kAutostartDir = "autostart";
 constexpr std::string_view kEntryName = "quillspark.desktop";
 
 std::expected<void, std::string> enable(const std::filesystem::path& entry) {
-  std::error_code error;
-  auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::unexpected(error.message());
-  return storage::write_file_atomically(entry, autostart_entry(executable));
+  auto executable = own_executable();
+  if (!executable) return std::unexpected(executable.error());
+  return storage::write_file_atomically(entry, autostart_entry(*executable));
 }
 
 std::expected<void, std::string> disable(const std::filesystem::path& entry) {

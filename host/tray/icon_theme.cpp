@@ -5,13 +5,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "system/own_executable.h"
+
 namespace qs::tray {
 
 std::vector<std::string> icon_theme_roots() {
   std::vector<std::string> roots;
-  std::error_code error;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) roots.push_back((exe.parent_path().parent_path() / "share" / "icons").string());
+  if (auto exe = system::own_executable()) {
+    roots.push_back((exe->parent_path().parent_path() / "share" / "icons").string());
+  }
   roots.push_back(std::string(g_get_user_data_dir()) + "/icons");
   for (const char* const* dir = g_get_system_data_dirs(); *dir != nullptr; ++dir) {
     roots.push_back(std::string(*dir) + "/icons");

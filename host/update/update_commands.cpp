@@ -3,25 +3,17 @@
 #include <glib.h>
 #include <unistd.h>
 
-#include <system_error>
-
 #include "app/app_context.h"
 #include "ipc/registry.h"
+#include "system/own_executable.h"
 #include "update/script_launcher.h"
 #include "update/updater.h"
 
 namespace qs::update {
 namespace {
 
-std::expected<std::filesystem::path, std::string> own_executable() {
-  std::error_code error;
-  auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::unexpected(error.message());
-  return path;
-}
-
 InstallEnv linux_install_env(AppContext& app) {
-  return {g_get_tmp_dir(), own_executable, static_cast<long>(::getpid()), start_update_script,
+  return {g_get_tmp_dir(), system::own_executable, static_cast<long>(::getpid()), start_update_script,
           [&app] { app.executor().run_on_event_loop([&app] { app.exit(0); }); }};
 }
 
