@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "storage/file_io.h"
 
 namespace qs::sim {
 namespace {
@@ -96,15 +96,11 @@ std::expected<Memory, std::string> parse_memory(const json& doc) {
 }  // namespace
 
 std::expected<std::optional<Memory>, std::string> load_state(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::error_code error;
-    if (!std::filesystem::exists(file, error) && !error) return std::nullopt;
-    return std::unexpected(file.string() + ": cannot be read");
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  const json doc = json::parse(text.str(), nullptr, false);
+  std::error_code error;
+  if (!std::filesystem::exists(file, error) && !error) return std::nullopt;
+  const auto text = storage::read_file(file);
+  if (!text) return std::unexpected(file.string() + ": " + text.error());
+  const json doc = json::parse(*text, nullptr, false);
   if (doc.is_discarded()) return std::unexpected(file.string() + ": not JSON");
   auto memory = parse_memory(doc);
   if (!memory) return std::unexpected(file.string() + ": " + memory.error());
@@ -117,17 +113,9 @@ std::expected<void, std::string> save_state(const std::filesystem::path& file, c
   for (const auto& [where, macro] : memory.slots) {
     doc["slots"][std::to_string(where.first) + ":" + std::to_string(where.second)] = to_hex(macro);
   }
-  auto temporary = file;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << doc.dump(2) << '\n';
-    out.close();
-    if (!out) return std::unexpected(temporary.string() + ": cannot be written");
+  if (auto written = storage::write_file_atomically(file, doc.dump(2) + "\n"); !written) {
+    return std::unexpected(file.string() + ": " + written.error());
   }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  if (error) return std::unexpected(file.string() + ": " + error.message());
   return {};
 }
 

@@ -13,7 +13,7 @@ namespace qs::sim {
 // {"active": 0, "tables": ["07 7d 00 …", …], "slots": {"0:15": "08 13 04 …"}}.
 // Nothing when the file does not exist; an error text when it cannot be used.
 std::expected<std::optional<Memory>, std::string> load_state(const std::filesystem::path& file);
-// Written to a temporary file first, then renamed over the old one.
+// Replaced atomically, through a temporary file beside it.
 std::expected<void, std::string> save_state(const std::filesystem::path& file, const Memory& memory);
 
 }  // namespace qs::sim

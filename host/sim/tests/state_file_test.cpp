@@ -29,7 +29,7 @@ TEST_F(StateFileTest, RoundTripsTheMemory) {
   memory.active = 3;
   memory.slots[{4, 29}] = Bytes(kMacroSize, 0xAB);
   ASSERT_TRUE(save_state(dir / "mouse.json", memory));
-  EXPECT_FALSE(fs::exists(dir / "mouse.json.tmp"));
+  EXPECT_FALSE(fs::exists(dir / "mouse.tmp"));
   auto loaded = load_state(dir / "mouse.json");
   ASSERT_TRUE(loaded && *loaded);
   EXPECT_EQ(**loaded, memory);
@@ -54,6 +54,16 @@ TEST_F(StateFileTest, RefusesUnusableFilesWithAReason) {
     ASSERT_FALSE(loaded) << c.text;
     EXPECT_EQ(loaded.error(), (dir / "mouse.json").string() + ": " + c.reason);
   }
+}
+
+TEST_F(StateFileTest, FileThatCannotBeReadOrWrittenGivesTheSystemText) {
+  fs::create_directory(dir / "mouse.json");
+  auto loaded = load_state(dir / "mouse.json");
+  ASSERT_FALSE(loaded);
+  EXPECT_EQ(loaded.error(), (dir / "mouse.json").string() + ": Is a directory");
+  auto saved = save_state(dir / "mouse.json", factory_memory());
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.error(), (dir / "mouse.json").string() + ": Is a directory");
 }
 
 TEST_F(StateFileTest, RefusesBadSlotKeysAndSizes) {
