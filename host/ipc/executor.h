@@ -13,6 +13,11 @@ class Executor {
   virtual void run_on_event_loop(std::function<void()> work) = 0;
 };
 
+// Runs `work` on the thread of GLib's default main context: at once when called there
+// while it runs, otherwise queued for it. Never on the calling thread otherwise, even
+// before the loop starts or after it ended, when GLib's own invoke would run it there.
+void run_on_main_context(std::function<void()> work);
+
 // The GLib main context and a pool of worker threads.
 class GlibExecutor final : public Executor {
  public:

@@ -49,9 +49,19 @@ void GlibExecutor::run_on_worker(Work work) {
   g_thread_pool_push(pool_->pool, new Work(std::move(work)), nullptr);
 }
 
-void GlibExecutor::run_on_event_loop(Work work) {
-  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, run_once, new Work(std::move(work)),
-                             drop_work);
+void GlibExecutor::run_on_event_loop(Work work) { run_on_main_context(std::move(work)); }
+
+void run_on_main_context(Work work) {
+  GMainContext* context = g_main_context_default();
+  if (g_main_context_is_owner(context)) {
+    work();
+    return;
+  }
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(source, run_once, new Work(std::move(work)), drop_work);
+  g_source_attach(source, context);
+  g_source_unref(source);
 }
 
 }  // namespace qs::ipc

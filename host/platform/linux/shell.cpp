@@ -70,20 +70,14 @@ class LinuxShell final : public Shell, public ipc::EventSink {
 
   void emit(std::string_view name, const json& payload) noexcept override {
     try {
-      auto script = std::make_unique<std::string>("window.__quillsparkEmit&&window.__quillsparkEmit(" +
-                                                  to_js(json(name)) + "," + to_js(payload) + ")");
-      g_main_context_invoke_full(
-          nullptr, G_PRIORITY_DEFAULT,
-          [](gpointer data) -> gboolean {
-            auto* self_and_script = static_cast<std::pair<LinuxShell*, std::string>*>(data);
-            if (auto* view = self_and_script->first->view_) {
-              webkit_web_view_evaluate_javascript(view, self_and_script->second.c_str(), -1,
-                                                  nullptr, nullptr, nullptr, nullptr, nullptr);
-            }
-            return G_SOURCE_REMOVE;
-          },
-          new std::pair<LinuxShell*, std::string>(this, std::move(*script)),
-          [](gpointer data) { delete static_cast<std::pair<LinuxShell*, std::string>*>(data); });
+      std::string script = "window.__quillsparkEmit&&window.__quillsparkEmit(" + to_js(json(name)) + "," +
+                           to_js(payload) + ")";
+      ipc::run_on_main_context([this, script = std::move(script)] {
+        if (view_ != nullptr) {
+          webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                              nullptr);
+        }
+      });
     } catch (...) {
       // An event that cannot be delivered is dropped.
     }

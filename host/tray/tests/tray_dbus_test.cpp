@@ -296,7 +296,7 @@ TEST_F(TrayDbusTest, WithoutABusTheRefreshOnlyKeepsTheKey) {
   auto created = Tray::create(app, nullptr, "", [](std::uint8_t) {});
   ASSERT_TRUE(created.has_value());
   app.refresh_tray();
-  EXPECT_FALSE(app.shared().menu_key.copy().value().empty());
+  EXPECT_TRUE(pump_until([&] { return !app.shared().menu_key.copy().value().empty(); }));
 }
 
 }  // namespace
