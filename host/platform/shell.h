@@ -47,7 +47,8 @@ struct ShellOptions {
 };
 
 // Runs the application until it exits and returns the exit code. A later launch
-// while one runs hands over to it (which shows its window) and returns 0.
+// while one runs hands over to it (which shows its window) and returns 0. The shell
+// and its event sink stay alive until the process ends.
 int run_shell(int argc, char** argv, ipc::Registry& registry, ShellOptions options);
 
 }  // namespace qs::platform

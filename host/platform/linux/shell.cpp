@@ -357,8 +357,10 @@ int LinuxShell::run(int argc, char** argv) {
 }  // namespace
 
 int run_shell(int argc, char** argv, ipc::Registry& registry, ShellOptions options) {
-  LinuxShell shell(registry, std::move(options));
-  return shell.run(argc, argv);
+  // Never destroyed: the detached background threads emit events through it until the
+  // process ends, also after this returns.
+  auto* shell = new LinuxShell(registry, std::move(options));
+  return shell->run(argc, argv);
 }
 
 }  // namespace qs::platform
