@@ -91,7 +91,7 @@ class LinuxShell final : public Shell, public ipc::EventSink {
                                    WebKitPolicyDecisionType type, gpointer);
   static void on_download(WebKitWebContext*, WebKitDownload* download, gpointer data);
 
-  bool start(GApplicationCommandLine* line);
+  bool start();
   void build_window();
   void window_action(std::string_view action);
 
@@ -159,8 +159,7 @@ void LinuxShell::build_window() {
   webkit_web_view_load_uri(view_, kUiIndex);
 }
 
-bool LinuxShell::start(GApplicationCommandLine* line) {
-  (void)line;
+bool LinuxShell::start() {
   build_window();
   if (options_.setup) {
     auto done = options_.setup(*this);
@@ -181,7 +180,7 @@ int LinuxShell::on_command_line(GApplication*, GApplicationCommandLine* line, gp
     return 0;
   }
   self->started_ = true;
-  if (!self->start(line)) self->exit(1);
+  if (!self->start()) self->exit(1);
   return 0;
 }
 
@@ -204,7 +203,7 @@ void LinuxShell::window_action(std::string_view action) {
     int y = 0;
     gdk_device_get_position(pointer, nullptr, &x, &y);
     gtk_window_begin_move_drag(window, 1, x, y, GDK_CURRENT_TIME);
-  } else {
+  } else if (action == "close") {
     gtk_window_close(window);
   }
 }
@@ -225,8 +224,9 @@ gboolean LinuxShell::on_message(WebKitUserContentManager*, JSCValue* value,
   }
   if (auto win = message.find("win"); win != message.end() && win->is_string()) {
     self->window_action(win->get<std::string>());
-    webkit_script_message_reply_return_value(reply,
-                                             jsc_value_new_null(jsc_value_get_context(value)));
+    JSCValue* null = jsc_value_new_null(jsc_value_get_context(value));
+    webkit_script_message_reply_return_value(reply, null);
+    g_object_unref(null);
     return TRUE;
   }
   auto cmd = message.find("cmd");
