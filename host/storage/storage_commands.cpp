@@ -13,12 +13,16 @@ using nlohmann::json;
 constexpr const char* kConfigFile = "config.json";
 constexpr const char* kStateFile = "state.json";
 
+// The copy is made, and the old value freed, outside the cache's lock.
+std::expected<void, std::string> replace_cache(Shared& shared, json config) {
+  return shared.config.with([&](json& cache) { cache.swap(config); });
+}
+
 ipc::Reply load_config(Shared& shared) {
   auto dir = data_dir();
   if (!dir) return std::unexpected(dir.error());
   json config = read_json_file(*dir / kConfigFile);
-  auto cached = shared.config.with([&](json& cache) { cache = config; });
-  if (!cached) return std::unexpected(cached.error());
+  if (auto cached = replace_cache(shared, config); !cached) return std::unexpected(cached.error());
   return config;
 }
 
@@ -28,8 +32,7 @@ ipc::Reply save_config(AppContext& app, const json& config) {
   if (auto written = write_json_file(*dir / kConfigFile, config); !written) {
     return std::unexpected(written.error());
   }
-  auto cached = app.shared().config.with([&](json& cache) { cache = config; });
-  if (!cached) return std::unexpected(cached.error());
+  if (auto cached = replace_cache(app.shared(), config); !cached) return std::unexpected(cached.error());
   app.refresh_tray();
   return json(nullptr);
 }
