@@ -128,6 +128,14 @@ class TrayDbusTest : public ::testing::Test {
     tray = std::move(*created);
   }
 
+  // One round trip to the tray's menu, handled on the event loop: what the tray was
+  // asked to do before has been done, and what it sent before has arrived here.
+  void sync() {
+    GVariant* version = get_property(client, g_dbus_connection_get_unique_name(tray_bus), "/MenuBar", kMenu,
+                                     "Version");
+    if (version != nullptr) g_variant_unref(version);
+  }
+
   // The item's bus name, as the watcher learnt it.
   std::string registered_item() {
     if (!watcher) watcher = std::make_unique<StubWatcher>(client);
@@ -157,7 +165,7 @@ testing::PrivateBus* TrayDbusTest::bus_ = nullptr;
 
 TEST_F(TrayDbusTest, RegistersOnceAWatcherAppearsAndDescribesItself) {
   create_tray();
-  testing::pump_a_while();  // no watcher yet: the item waits
+  sync();  // no watcher yet: the item waits
   const std::string item = registered_item();
   ASSERT_TRUE(g_str_has_prefix(item.c_str(), "org.kde.StatusNotifierItem-")) << item;
 
@@ -192,7 +200,7 @@ TEST_F(TrayDbusTest, MenuStartsInFrenchThenFollowsTheLanguage) {
             (std::vector<std::string>{"(off) Profiles", "[ ] 1 · Default", "[x] 2 · My__Game", "[ ] 7 · Broken",
                                       "-", "[x] Automatic profile switch", "-", "Show Quillspark", "Quit"}));
   app.refresh_tray();  // same key: no new layout
-  testing::pump_a_while();
+  sync();
   EXPECT_EQ(layout_updates, 1);
   g_dbus_connection_signal_unsubscribe(client, subscription);
 }
@@ -218,7 +226,7 @@ TEST_F(TrayDbusTest, ClicksReachTheMenuHandler) {
   log.clear();
   (void)app.shared().ui_lang.with([](std::string& lang) { lang = "en"; });
   app.refresh_tray();
-  testing::pump_a_while();
+  sync();
   click(item, number["Quitter"]);
   EXPECT_TRUE(log.empty());
 }
