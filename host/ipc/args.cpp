@@ -1,12 +1,9 @@
 #include "ipc/args.h"
 
-
 namespace qs::ipc {
 
 using nlohmann::json;
 namespace {
-
-
 
 const char* describe(ArgType type) {
   switch (type) {

@@ -1,7 +1,5 @@
 #include "ipc/registry.h"
 
-#include <memory>
-
 namespace qs::ipc {
 namespace {
 
@@ -44,10 +42,9 @@ void Registry::dispatch(std::string_view name, const nlohmann::json& args,
       return;
     }
   }
-  auto shared_done = std::make_shared<std::function<void(Reply)>>(std::move(done));
-  executor_.run_on_worker([this, &command, args = std::move(*decoded), shared_done]() {
-    auto reply = std::make_shared<Reply>(run_guarded(command, args));
-    executor_.run_on_event_loop([shared_done, reply] { (*shared_done)(std::move(*reply)); });
+  executor_.run_on_worker([this, &command, args = std::move(*decoded), done = std::move(done)]() mutable {
+    executor_.run_on_event_loop(
+        [done = std::move(done), reply = run_guarded(command, args)]() mutable { done(std::move(reply)); });
   });
 }
 
