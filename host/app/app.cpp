@@ -18,7 +18,6 @@
 #include "storage/storage_commands.h"
 #include "system/system_commands.h"
 #include "update/update_commands.h"
-#include "tray/icon_theme.h"
 #include "tray/tray.h"
 #include "tray/tray_commands.h"
 
@@ -66,7 +65,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
     auto tray = tray::start_tray(app, switch_profile);
     if (!tray) return std::unexpected(tray.error());
     tray_icon = std::move(*tray);
-    if (auto icons = tray::find_icon_theme(tray::icon_theme_roots())) shell.add_icon_folder(*icons);
+    shell.add_icon_folder(tray_icon->icon_theme_path());
     if (!hidden) app.show_main_window();
     // The status poller, then the automatic switch thread.
     mouse::start_status_poller(app);

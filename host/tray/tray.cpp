@@ -17,12 +17,13 @@ struct Tray::State {
   std::unique_ptr<StatusNotifierItem> item;
 };
 
-Tray::Tray(AppContext& app) : app_(app), state_(std::make_shared<State>()) {}
+Tray::Tray(AppContext& app, std::string icon_theme_path)
+    : app_(app), icon_theme_path_(std::move(icon_theme_path)), state_(std::make_shared<State>()) {}
 
 std::expected<std::unique_ptr<Tray>, std::string> Tray::create(AppContext& app, GDBusConnection* bus,
                                                                const std::string& icon_theme_path,
                                                                ProfileSwitch switch_profile) {
-  std::unique_ptr<Tray> tray(new Tray(app));
+  std::unique_ptr<Tray> tray(new Tray(app, icon_theme_path));
   if (bus != nullptr) {
     const json config = app.shared().config.copy().value_or(json(nullptr));
     StatusNotifierItem::Options options;

@@ -29,11 +29,15 @@ class Tray {
   Tray(const Tray&) = delete;
   Tray& operator=(const Tray&) = delete;
 
+  // The folder holding the hicolor theme with the icon.
+  const std::string& icon_theme_path() const { return icon_theme_path_; }
+
  private:
   struct State;
-  explicit Tray(AppContext& app);
+  Tray(AppContext& app, std::string icon_theme_path);
 
   AppContext& app_;
+  std::string icon_theme_path_;
   std::shared_ptr<State> state_;
 };
 
