@@ -5,7 +5,6 @@ set(QS_APP_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_library(qs_app STATIC ${QS_APP_DIR}/app.cpp)
 target_link_libraries(qs_app PUBLIC qs_app_core qs_platform qs_storage qs_procwatch qs_system qs_mouse qs_update qs_tray)
 
-pkg_check_modules(HIDAPI REQUIRED IMPORTED_TARGET hidapi-hidraw)
 add_executable(quillspark ${QS_APP_DIR}/main.cpp)
 target_link_libraries(quillspark PRIVATE qs_app PkgConfig::HIDAPI)
 set_target_properties(quillspark PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

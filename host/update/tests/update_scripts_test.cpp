@@ -3,10 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 #include "app/tests/temp_dir.h"
+#include "storage/file_io.h"
 #include "update/package_signature.h"
 #include "update/replace_file.h"
 #include "update/script_launcher.h"
@@ -39,13 +38,6 @@ TEST(WindowsUpdateScriptTest, ByteForByte) {
             "ping -n 2 127.0.0.1 >nul\r\n"
             "msiexec /i \"C:\\Users\\Ann\\AppData\\Local\\Temp\\Quillspark-update.msi\" /passive /norestart\r\n"
             "explorer.exe \"C:\\Program Files\\Quillspark\\quillspark.exe\"\r\n");
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 void write_tool(const fs::path& path, const std::string& body) {
@@ -96,9 +88,9 @@ TEST_F(LinuxUpdateScriptTest, AcceptedElevationInstallsTheCheckedCopyAndRestarts
   write_tool(tools.pkexec, "exec \"$@\"\n");
   ASSERT_TRUE(run(sha256_hex(package_bytes)));
   wait_for_the_script();
-  EXPECT_EQ(read_file(dir.path() / "restarted"), "\n");  // no arguments
-  EXPECT_EQ(read_file(dir.path() / "installed.deb"), package_bytes);
-  const std::string args = read_file(dir.path() / "installer-args");
+  EXPECT_EQ(storage::read_file(dir.path() / "restarted"), "\n");  // no arguments
+  EXPECT_EQ(storage::read_file(dir.path() / "installed.deb"), package_bytes);
+  const std::string args = storage::read_file(dir.path() / "installer-args").value_or("");
   EXPECT_TRUE(args.starts_with("install\n-y\n")) << args;
 }
 

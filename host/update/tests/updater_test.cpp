@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "app/tests/temp_dir.h"
 #include "ipc/registry.h"
 #include "ipc/tests/fake_executor.h"
+#include "storage/file_io.h"
 #include "update/package_signature.h"
 #include "update/tests/https_test_server.h"
 #include "update/tests/test_key.h"
@@ -20,13 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using nlohmann::json;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<fs::path> files_in(const fs::path& dir) {
   std::vector<fs::path> files;
@@ -130,14 +122,14 @@ TEST_F(UpdaterTest, InstallWritesThePackageAndItsScriptStartsItElevatedAndExits)
 
   const fs::path package_path = temp.path() / "Quillspark-update.deb";
   const fs::path script_path = temp.path() / "Quillspark-update.sh";
-  EXPECT_EQ(read_file(package_path), package);
+  EXPECT_EQ(storage::read_file(package_path), package);
   ScriptValues values;
   values.pid = 4242;
   values.image = "quillspark";
   values.exe = "/opt/quillspark/bin/quillspark";
   values.package = package_path.string();
   values.package_sha256 = sha256_hex(package);
-  EXPECT_EQ(read_file(script_path), linux_update_script(values));
+  EXPECT_EQ(storage::read_file(script_path), linux_update_script(values));
   EXPECT_EQ(fs::status(package_path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(fs::status(script_path).permissions(), fs::perms::owner_all);
   EXPECT_EQ(elevated, std::vector<fs::path>{script_path});
