@@ -19,7 +19,8 @@ std::optional<std::uint64_t> profile_slot(const json& config, std::string_view i
   return std::nullopt;
 }
 
-void handle_menu_item(std::string_view id, AppContext& app, const ProfileSwitch& switch_profile) {
+void handle_menu_item(std::string_view id, AppContext& app, const ProfileSwitch& switch_profile,
+                      ipc::SerialWorker& switches) {
   constexpr std::string_view kProfilePrefix = "profile:";
   if (id == "show") {
     app.show_main_window();
@@ -29,12 +30,14 @@ void handle_menu_item(std::string_view id, AppContext& app, const ProfileSwitch&
     // The UI layer owns the setting; the check mark follows its next save.
     app.emit("tray-auto", json::object());
   } else if (id.starts_with(kProfilePrefix)) {
-    const std::string_view profile_id = id.substr(kProfilePrefix.size());
+    std::string profile_id(id.substr(kProfilePrefix.size()));
     auto slot = app.shared()
                     .config.with([&](json& config) { return profile_slot(config, profile_id); })
                     .value_or(std::nullopt);
-    if (slot) switch_profile(profile_index(*slot));
-    app.emit("tray-profile", {{"profileId", profile_id}});
+    switches.post([&app, switch_profile, slot, profile_id = std::move(profile_id)] {
+      if (slot) switch_profile(profile_index(*slot));
+      app.emit("tray-profile", {{"profileId", profile_id}});
+    });
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/profile_switch.h"
+#include "ipc/serial_worker.h"
 
 namespace qs {
 class AppContext;
@@ -18,7 +19,9 @@ namespace qs::tray {
 std::optional<std::uint64_t> profile_slot(const nlohmann::json& config, std::string_view id);
 
 // A click on a menu item, on the event loop. A profile item switches the mouse first
-// (when its profile is known) and tells the UI layer in every case.
-void handle_menu_item(std::string_view id, AppContext& app, const ProfileSwitch& switch_profile);
+// (when its profile is known) and tells the UI layer in every case; both happen on
+// `switches`, since the mouse may be busy with a write for seconds.
+void handle_menu_item(std::string_view id, AppContext& app, const ProfileSwitch& switch_profile,
+                      ipc::SerialWorker& switches);
 
 }  // namespace qs::tray

@@ -33,8 +33,9 @@ std::expected<std::unique_ptr<Tray>, std::string> Tray::create(AppContext& app, 
     options.hover_text = "Quillspark";
     options.menu = build_tray_menu(config, "fr");
     options.activate = [&app] { app.show_main_window(); };
-    options.item_clicked = [&app, switch_profile = std::move(switch_profile)](const std::string& id) {
-      handle_menu_item(id, app, switch_profile);
+    options.item_clicked = [&app, switch_profile = std::move(switch_profile),
+                            switches = std::make_shared<ipc::SerialWorker>(app.executor())](const std::string& id) {
+      handle_menu_item(id, app, switch_profile, *switches);
     };
     auto item = StatusNotifierItem::create(bus, std::move(options));
     if (!item) return std::unexpected(item.error());

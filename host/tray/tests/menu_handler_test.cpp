@@ -15,10 +15,12 @@ struct MenuHandlerTest : ::testing::Test {
   ipc::testing::FakeExecutor executor;
   RecordingSleeper sleeper;
   AppContext app{executor, sleeper};
+  ipc::SerialWorker switches{executor};
   ipc::testing::RecordingSink sink;
   std::vector<std::string> actions;
+  std::size_t switched = 0;  // since the last click
   ProfileSwitch switch_profile = [this](std::uint8_t index) {
-    EXPECT_TRUE(sink.events().empty()) << "told before the switch";
+    EXPECT_EQ(sink.events().size(), switched++) << "told before the switch";
     actions.push_back("switch " + std::to_string(index));
   };
 
@@ -35,11 +37,13 @@ struct MenuHandlerTest : ::testing::Test {
   }
 
   void click(std::string_view id) {
-    handle_menu_item(id, app, switch_profile);
+    handle_menu_item(id, app, switch_profile, switches);
+    executor.drain();
     for (const auto& [name, payload] : sink.events()) {
       actions.push_back(json{{"name", name}, {"payload", payload}}.dump());
     }
     sink.clear();
+    switched = 0;
   }
 };
 
@@ -76,6 +80,17 @@ TEST_F(MenuHandlerTest, ProfileItemsSwitchThenTell) {
     click(c.id);
     EXPECT_EQ(actions, c.actions) << c.id;
   }
+}
+
+TEST_F(MenuHandlerTest, AProfileSwitchLeavesTheEventLoopAtOnce) {
+  handle_menu_item("profile:p1", app, switch_profile, switches);
+  handle_menu_item("profile:p3", app, switch_profile, switches);
+  EXPECT_TRUE(actions.empty());
+  EXPECT_TRUE(sink.events().empty());
+  EXPECT_EQ(executor.workers.size(), 1u);  // one queue, in click order
+  executor.drain();
+  EXPECT_EQ(actions, (std::vector<std::string>{"switch 0", "switch 2"}));
+  EXPECT_EQ(sink.payloads("tray-profile"), (std::vector<json>{{{"profileId", "p1"}}, {{"profileId", "p3"}}}));
 }
 
 TEST_F(MenuHandlerTest, PoisonedConfigurationStillTells) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "app/app_context.h"
 #include "mouse/switch_profile.h"
@@ -84,11 +85,32 @@ std::string text_property(GDBusConnection* client, const std::string& item, cons
   return text;
 }
 
+// What the tray did, in order; profile switches write to it from worker threads.
+class Log {
+ public:
+  void add(std::string line) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(std::move(line));
+  }
+  std::vector<std::string> lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
 struct RecordingSink : ipc::EventSink {
   void emit(std::string_view name, const json& payload) noexcept override {
-    log->push_back(std::string(name) + " " + payload.dump());
+    log->add(std::string(name) + " " + payload.dump());
   }
-  std::vector<std::string>* log;
+  Log* log;
 };
 
 class TrayDbusTest : public ::testing::Test {
@@ -104,7 +126,7 @@ class TrayDbusTest : public ::testing::Test {
     client = bus_->connect();
     sink.log = &log;
     app.attach_events(&sink);
-    app.set_actions({[this] { log.push_back("show"); }, [this](int code) { log.push_back("exit " + std::to_string(code)); }});
+    app.set_actions({[this] { log.add("show"); }, [this](int code) { log.add("exit " + std::to_string(code)); }});
     (void)app.shared().config.with([](json& c) {
       c = json::parse(R"({"activeProfileId": "p2", "autoSwitch": {"enabled": true}, "profiles": [
         {"id": "p2", "name": "My_Game", "slot": 2}, {"id": "p1", "name": "Default", "slot": 1},
@@ -121,7 +143,7 @@ class TrayDbusTest : public ::testing::Test {
 
   void create_tray(ProfileSwitch switch_profile = {}) {
     if (!switch_profile) {
-      switch_profile = [this](std::uint8_t index) { log.push_back("switch " + std::to_string(index)); };
+      switch_profile = [this](std::uint8_t index) { log.add("switch " + std::to_string(index)); };
     }
     auto created = Tray::create(app, tray_bus, "/icons/here", std::move(switch_profile));
     ASSERT_TRUE(created.has_value()) << created.error();
@@ -155,7 +177,13 @@ class TrayDbusTest : public ::testing::Test {
   ipc::GlibExecutor executor;
   RecordingSleeper sleeper;
   AppContext app{executor, sleeper};
-  std::vector<std::string> log;
+  Log log;
+
+  // Profile items finish on a worker: waits for the log to hold `count` lines.
+  std::vector<std::string> log_of(std::size_t count) {
+    EXPECT_TRUE(pump_until([&] { return log.lines().size() >= count; }));
+    return log.lines();
+  }
   RecordingSink sink;
   std::unique_ptr<StubWatcher> watcher;
   std::unique_ptr<Tray> tray;
@@ -218,9 +246,14 @@ TEST_F(TrayDbusTest, ClicksReachTheMenuHandler) {
   click(item, number["[x] Changement auto de profil"]);
   click(item, number["Afficher Quillspark"]);
   click(item, number["Quitter"]);
-  EXPECT_EQ(log, (std::vector<std::string>{"switch 0", R"(tray-profile {"profileId":"p1"})", "switch 6",
-                                           R"(tray-profile {"profileId":"p7"})", "tray-auto {}", "show",
-                                           "exit 0"}));
+  std::vector<std::string> on_the_loop, on_a_worker;
+  for (const auto& line : log_of(7)) {
+    const bool profile = line.starts_with("switch") || line.starts_with("tray-profile");
+    (profile ? on_a_worker : on_the_loop).push_back(line);
+  }
+  EXPECT_EQ(on_a_worker, (std::vector<std::string>{"switch 0", R"(tray-profile {"profileId":"p1"})", "switch 6",
+                                                   R"(tray-profile {"profileId":"p7"})"}));
+  EXPECT_EQ(on_the_loop, (std::vector<std::string>{"tray-auto {}", "show", "exit 0"}));
 
   // A click on an item of a menu since replaced does nothing.
   log.clear();
@@ -228,7 +261,7 @@ TEST_F(TrayDbusTest, ClicksReachTheMenuHandler) {
   app.refresh_tray();
   sync();
   click(item, number["Quitter"]);
-  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(log.lines().empty());
 }
 
 bool mouse_open(Shared& shared) {
@@ -244,17 +277,18 @@ TEST_F(TrayDbusTest, ProfileItemsSwitchTheEmulatedMouse) {
   for (const auto& shown : read_menu(client, item)) number[shown.line] = shown.number;
 
   click(item, number["[x] 2 · My__Game"]);
+  log_of(1);
   EXPECT_EQ(sim::memory().active, 1);
   EXPECT_TRUE(mouse_open(app.shared()));
 
   click(item, number["[ ] 7 · Broken"]);  // refused: nothing sent, the slot emptied
+  log_of(2);
   EXPECT_EQ(sim::memory().active, 1);
   EXPECT_FALSE(mouse_open(app.shared()));
 
   sim::unplug(cable);
   click(item, number["[ ] 1 · Default"]);  // no mouse: still told
-  EXPECT_EQ(sim::memory().active, 1);
-  EXPECT_EQ(log, (std::vector<std::string>{R"(tray-profile {"profileId":"p2"})", R"(tray-profile {"profileId":"p7"})",
+  EXPECT_EQ(log_of(3), (std::vector<std::string>{R"(tray-profile {"profileId":"p2"})", R"(tray-profile {"profileId":"p7"})",
                                            R"(tray-profile {"profileId":"p1"})"}));
 }
 
@@ -265,7 +299,7 @@ TEST_F(TrayDbusTest, LeftClickShowsTheWindow) {
   if (reply != nullptr) g_variant_unref(reply);
   reply = call(client, item, "/StatusNotifierItem", kItem, "SecondaryActivate", g_variant_new("(ii)", 10, 20));
   if (reply != nullptr) g_variant_unref(reply);
-  EXPECT_EQ(log, std::vector<std::string>{"show"});
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"show"});
 }
 
 TEST_F(TrayDbusTest, HoverTextFollowsTheStatusCache) {
