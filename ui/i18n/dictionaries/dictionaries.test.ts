@@ -6,8 +6,9 @@ import { en, fr } from "./index";
 const placeholders = (text: string) => [...new Set(text.match(/\{\w+\}/g) ?? [])].sort();
 
 describe("dictionaries", () => {
-  it("hold the same keys: the catalogue's 378 and the program's own failure texts", () => {
-    expect(Object.keys(en)).toHaveLength(378 + Object.keys(failures).length);
+  it("hold the same keys: the catalogue's 378 and the program's own texts", () => {
+    const own = [...Object.keys(failures), "tz.button"];
+    expect(Object.keys(en)).toHaveLength(378 + own.length);
     expect(Object.keys(fr).sort()).toEqual(Object.keys(en).sort());
   });
 

@@ -22,5 +22,7 @@ export const tester = {
   "tz.expected": "Expected for “{name}”: {ms} ms",
   "tz.pickHint": "Pick a macro on the left to compare the measured period with what it should do.",
   "tz.inputs": "Inputs received",
+  // Mouse buttons past the fifth, numbered on from "mac.mb.forward".
+  "tz.button": "Button {n}",
   "tz.note": "This measures what Windows delivers to Quillspark (±1 ms). A macro running in the mouse is measured as is: this is how the 100 ms auto-click is verified.",
 };

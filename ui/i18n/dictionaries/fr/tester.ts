@@ -25,5 +25,7 @@ export const tester: SameKeys<typeof english> = {
   "tz.expected": "Attendu pour « {name} » : {ms} ms",
   "tz.pickHint": "Choisissez une macro à gauche pour comparer la période mesurée avec ce qu'elle devrait faire.",
   "tz.inputs": "Entrées reçues",
+  // Mouse buttons past the fifth, numbered on from "mac.mb.forward".
+  "tz.button": "Bouton {n}",
   "tz.note": "Mesure ce que Windows transmet à Quillspark (±1 ms). Une macro jouée par la souris est mesurée telle quelle : c'est comme ça qu'on vérifie l'auto-clic à 100 ms.",
 };

@@ -1,0 +1,131 @@
+// @vitest-environment happy-dom
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { setLang } from "../../i18n";
+import { createStore, macroFromTemplate, type Store } from "../../model";
+import { createTesterView } from "./index";
+
+let store: Store;
+let view: ReturnType<typeof createTesterView>;
+let frames: Array<() => void>;
+let renders: number;
+let shortcuts: string[];
+let shortcutsOff: AbortController;
+
+const ctx = () => ({ store });
+const $ = <E extends Element = HTMLElement>(selector: string) => document.querySelector<E>(selector)!;
+const $$ = (selector: string) => [...document.querySelectorAll<HTMLElement>(selector)];
+const texts = (selector: string) => $$(selector).map((el) => el.textContent);
+const runFrames = () => frames.splice(0).forEach((run) => run());
+const settle = () => new Promise<void>((resolve) => queueMicrotask(resolve));
+
+/** The window's render, cut down to the three columns. */
+function render(): void {
+  renders++;
+  $("#outliner").replaceChildren(view.outliner(ctx()));
+  $("#stage").replaceChildren(view.stage(ctx()));
+  $("#insp").replaceChildren(view.inspector(ctx()).body);
+}
+
+function mouse(type: "mousedown" | "mouseup", target: Element, button = 0): MouseEvent {
+  const e = new MouseEvent(type, { button, bubbles: true, cancelable: true });
+  target.dispatchEvent(e);
+  return e;
+}
+
+function key(type: "keydown" | "keyup", code: string, init: KeyboardEventInit = {}): KeyboardEvent {
+  const e = new KeyboardEvent(type, { code, key: code, bubbles: true, cancelable: true, ...init });
+  document.body.dispatchEvent(e);
+  return e;
+}
+
+beforeEach(() => {
+  setLang("en");
+  document.body.innerHTML = '<div id="outliner"></div><div id="stage"></div><div id="insp"></div>';
+  store = createStore({ saveConfig: () => {} });
+  store.load(null);
+  store.setUi({ ws: "tester" });
+  frames = [];
+  renders = 0;
+  shortcuts = [];
+  view = createTesterView({ nextFrame: (run) => void frames.push(run) });
+  store.subscribe(render);
+  render();
+  // The window's shortcuts listen on the document, after the zone.
+  shortcutsOff = new AbortController();
+  document.addEventListener("keydown", (e) => shortcuts.push(e.code), { signal: shortcutsOff.signal });
+});
+
+afterEach(() => {
+  view.stop();
+  shortcutsOff.abort();
+});
+
+describe("listening", () => {
+  beforeEach(() => {
+    $<HTMLButtonElement>('[data-keep="tz-toggle"]').click();
+    expect($(".tz-pad").classList.contains("armed")).toBe(true);
+  });
+
+  it("logs buttons inside the pad only, with their default action prevented", () => {
+    expect(mouse("mousedown", $('[data-keep="tz-toggle"]')).defaultPrevented).toBe(false);
+    expect(mouse("mousedown", $(".tz-pad")).defaultPrevented).toBe(true);
+    expect(mouse("mouseup", $(".tz-pad-title"), 5).defaultPrevented).toBe(true);
+    runFrames();
+    expect(texts(".tz-log-label")).toEqual(["Button 6", "Left click"]);
+  });
+
+  it("swallows keys before the shortcuts, drops auto-repeats and releases never pressed while listening", () => {
+    key("keyup", "Enter");
+    const f2 = key("keydown", "F2");
+    key("keydown", "F2", { repeat: true });
+    key("keyup", "F2");
+    expect(f2.defaultPrevented).toBe(true);
+    expect(shortcuts).toEqual([]);
+    runFrames();
+    expect(texts(".tz-log-label")).toEqual(["F2", "F2"]);
+    expect(texts(".tz-log-arrow")).toEqual(["↑", "↓"]);
+  });
+
+  it("stops on Escape without logging it, and the zone shows it stopped", async () => {
+    key("keydown", "Escape");
+    expect(shortcuts).toEqual([]);
+    await settle();
+    expect($(".tz-pad").classList.contains("armed")).toBe(false);
+    key("keydown", "F2");
+    expect(shortcuts).toEqual(["F2"]);
+    runFrames();
+    expect(texts(".tz-log-row")).toEqual([]);
+  });
+
+  it("refreshes the measures in place once per frame, without a render", () => {
+    const bar = () => $(".tz-bar");
+    for (let i = 0; i < 3; i++) mouse("mousedown", $(".tz-pad"));
+    runFrames();
+    const first = bar();
+    const rendersBefore = renders;
+    for (let i = 0; i < 1000; i++) mouse(i % 2 ? "mouseup" : "mousedown", $(".tz-pad"));
+    expect(frames).toHaveLength(1);
+    expect($(".tz-stat .tz-num").textContent).not.toBe(""); // still the earlier figures until the frame
+    runFrames();
+    expect(renders).toBe(rendersBefore);
+    expect(bar()).toBe(first);
+    expect($$(".tz-bar")).toHaveLength(60);
+    expect($$(".tz-log-row")).toHaveLength(40);
+    expect(texts(".tz-stat .tz-num")[2]).toBe("1,003");
+  });
+});
+
+describe("comparison", () => {
+  it("follows the chosen macro, and is gone once the macro is deleted", () => {
+    const macro = macroFromTemplate("autoclick");
+    store.addMacro(macro);
+    $$(".tz-cmp").find((row) => row.dataset.id === macro.id)!.click();
+    expect($(".tz-expected").textContent).toBe(`Expected for “${macro.name}”: 100 ms`);
+    expect($('.tz-cmp[aria-selected="true"]').dataset.id).toBe(macro.id);
+
+    store.deleteMacro(macro.id);
+    expect($(".tz-expected")).toBeNull();
+    expect($(".tz-hint")).not.toBeNull();
+    expect($('.tz-cmp[aria-selected="true"]').dataset.id).toBe("");
+  });
+});
