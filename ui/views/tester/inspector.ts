@@ -3,8 +3,8 @@
 import { formatNumber, t } from "../../i18n";
 import { card, h, icon, notice } from "../../kit";
 import { expectedPeriod } from "./comparison";
-import { differencePart, rowsPart, textPart, type Part } from "./live";
-import type { InputRow, Slot } from "./readout";
+import { differencePart, inputsPart, textPart, type Part } from "./live";
+import type { Slot } from "./readout";
 import type { Session } from "./session";
 
 function stat(parts: Part[], label: string, slot: Slot, unit?: string): HTMLElement {
@@ -54,15 +54,9 @@ function measures(session: Session, parts: Part[]): HTMLElement {
   );
 }
 
-const INPUT_CELLS = [
-  ["label", "tz-in-label"],
-  ["presses", "tz-in-presses"],
-  ["mean", "tz-in-mean mono"],
-] as const;
-
 function inputsReceived(session: Session, parts: Part[]): HTMLElement {
   const list = h("ol", { class: "tz-inputs" });
-  parts.push(rowsPart<InputRow>(list, "tz-in-row", INPUT_CELLS, (r) => r.inputs));
+  parts.push(inputsPart(list));
   return card({
     title: t("tz.inputs"),
     body: list,

@@ -2,7 +2,9 @@
 // it shows and touches the DOM only where the readout differs, so a logged event never
 // rebuilds the views. Every build hands its column's parts over here, filled at once.
 import { h } from "../../kit";
-import { NONE, type Readout, type Slot } from "./readout";
+import type { TestEvent } from "./log";
+import type { Interval } from "./measures";
+import { barHeight, logRow, msText, NONE, type Readout, type Slot } from "./readout";
 
 export type Part = (r: Readout) => void;
 export type Column = "stage" | "inspector";
@@ -62,26 +64,46 @@ export function needsEventsPart(el: HTMLButtonElement): Part {
   };
 }
 
-interface ShownBar {
-  el: HTMLElement;
-  height: string;
-  title: string;
+/**
+ * Puts one element per item into `list`, in the items' order: the elements of items
+ * already shown stay as they are, those of items gone are removed, new ones are made.
+ * A list that moves on by a few items costs a few insertions and removals.
+ */
+function reconcile<T, K>(list: HTMLElement, shown: Map<K, HTMLElement>, items: readonly T[], keyOf: (item: T) => K, make: (item: T) => HTMLElement): void {
+  const wanted = new Set(items.map(keyOf));
+  for (const [key, el] of shown) {
+    if (wanted.has(key)) continue;
+    el.remove();
+    shown.delete(key);
+  }
+  let next = list.firstElementChild;
+  for (const item of items) {
+    const key = keyOf(item);
+    let el = shown.get(key);
+    if (el === undefined) {
+      el = make(item);
+      shown.set(key, el);
+    }
+    if (el === next) next = next.nextElementSibling;
+    else list.insertBefore(el, next);
+  }
 }
 
+/** One bar per interval, its height following the chart's scale. */
 export function barsPart(plot: HTMLElement): Part {
-  const shown: ShownBar[] = [];
+  const shown = new Map<Interval["at"], HTMLElement>();
+  const heights = new WeakMap<HTMLElement, number>();
+  let scale = 0;
   return (r) => {
-    while (shown.length > r.bars.length) shown.pop()!.el.remove();
-    while (shown.length < r.bars.length) {
-      const bar = { el: h("div", { class: "tz-bar" }), height: "", title: "" };
-      plot.append(bar.el);
-      shown.push(bar);
-    }
-    r.bars.forEach((bar, i) => {
-      const s = shown[i]!;
-      if (s.height !== bar.height) s.el.style.height = s.height = bar.height;
-      if (s.title !== bar.title) s.el.title = s.title = bar.title;
-    });
+    const make = (bar: Interval) => {
+      const el = h("div", { class: "tz-bar", title: msText(bar.ms), style: { height: barHeight(bar.ms, r.scale) } });
+      heights.set(el, bar.ms);
+      return el;
+    };
+    reconcile(plot, shown, r.bars, (bar) => bar.at, make);
+    if (r.scale === scale) return;
+    scale = r.scale;
+    for (const el of shown.values()) el.style.height = barHeight(heights.get(el)!, scale);
   };
 }
 
@@ -96,30 +118,45 @@ export function linePart(el: HTMLElement): Part {
   };
 }
 
-/** A list whose rows are texts in fixed cells, e.g. the newest events. */
-export function rowsPart<T extends object>(
-  list: HTMLElement,
-  rowClass: string,
-  cells: ReadonlyArray<readonly [field: keyof T, cls: string]>,
-  pick: (r: Readout) => readonly T[],
-): Part {
-  const shown: Array<{ el: HTMLElement; cells: HTMLElement[]; texts: unknown[] }> = [];
+/** The newest events, newest first; an event's row never changes once made. */
+export function eventsPart(list: HTMLElement): Part {
+  const shown = new Map<TestEvent, HTMLElement>();
+  const make = (e: TestEvent, origin: number) => {
+    const row = logRow(e, origin);
+    return h(
+      "li",
+      { class: "tz-log-row" },
+      h("span", { class: "tz-log-time mono" }, row.time),
+      h("span", { class: "tz-log-arrow" }, row.arrow),
+      h("span", { class: "tz-log-label" }, row.label),
+    );
+  };
+  return (r) => reconcile(list, shown, r.rows, (e) => e, (e) => make(e, r.origin));
+}
+
+const INPUT_CELLS = [
+  ["label", "tz-in-label"],
+  ["presses", "tz-in-presses"],
+  ["mean", "tz-in-mean mono"],
+] as const;
+
+/** The inputs received, most pressed first: a few rows whose texts change in place. */
+export function inputsPart(list: HTMLElement): Part {
+  const shown: Array<{ el: HTMLElement; cells: HTMLElement[]; texts: string[] }> = [];
   return (r) => {
-    const items = pick(r);
-    while (shown.length > items.length) shown.pop()!.el.remove();
-    while (shown.length < items.length) {
-      const spans = cells.map(([, cls]) => h("span", { class: cls }));
-      const el = h("li", { class: rowClass }, spans);
+    while (shown.length > r.inputs.length) shown.pop()!.el.remove();
+    while (shown.length < r.inputs.length) {
+      const cells = INPUT_CELLS.map(([, cls]) => h("span", { class: cls }));
+      const el = h("li", { class: "tz-in-row" }, cells);
       list.append(el);
-      shown.push({ el, cells: spans, texts: cells.map(() => undefined) });
+      shown.push({ el, cells, texts: [] });
     }
-    items.forEach((item, i) => {
+    r.inputs.forEach((input, i) => {
       const row = shown[i]!;
-      cells.forEach(([field], c) => {
-        const text = item[field];
-        if (row.texts[c] === text) return;
-        row.texts[c] = text;
-        row.cells[c]!.textContent = String(text);
+      INPUT_CELLS.forEach(([field], c) => {
+        if (row.texts[c] === input[field]) return;
+        row.texts[c] = input[field];
+        row.cells[c]!.textContent = input[field];
       });
     });
   };

@@ -5,7 +5,7 @@ import { expectedPeriod } from "./comparison";
 import { keyInput, mouseInput, wheelDirection, wheelInput, type Input } from "./inputs";
 import { createTestLog, LOG_LIMIT, logText, type EventKind, type TestLog } from "./log";
 import { measureLog } from "./measures";
-import { readout } from "./readout";
+import { barHeight, logRow, readout } from "./readout";
 
 afterEach(() => setLang("en"));
 
@@ -93,19 +93,18 @@ describe("measures", () => {
     expect(r.inputs[0]).toEqual({ label: "Left click", presses: "×25", mean: "10.0 ms" });
     expect(r.inputs[1]).toEqual({ label: "A", presses: "×1", mean: "—" });
     expect(r.rows).toHaveLength(40);
-    expect(r.rows[0]).toEqual({ time: "1,009.0", arrow: "↓", label: "J" });
-    expect(r.rows.at(-1)).toEqual({ time: "100.0", arrow: "↓", label: "Left click" });
+    expect(logRow(r.rows[0]!, r.origin)).toEqual({ time: "1,009.0", arrow: "↓", label: "J" });
+    expect(logRow(r.rows.at(-1)!, r.origin)).toEqual({ time: "100.0", arrow: "↓", label: "Left click" });
   });
 
   it("charts the last 60 intervals against the larger of the longest and 1.5 × the expected period", () => {
     const r = shown(clicks(LEFT, 70, 100, 10), 100);
     expect(r.bars).toHaveLength(60);
-    expect(r.bars[0]).toEqual({ height: "66.67%", title: "100.0 ms" });
-    expect(r.line).toBe("66.67%");
-    expect(r.texts.scale).toBe("150 ms");
+    expect(r.bars[0]).toMatchObject({ at: { t: 1000 + 10 * 100 }, ms: 100 });
+    expect([r.scale, barHeight(r.bars[0]!.ms, r.scale), r.line, r.texts.scale]).toEqual([150, "66.67%", "66.67%", "150 ms"]);
 
     const slow = shown([[0, "down", LEFT], [1, "down", LEFT], [301, "down", LEFT]], 100);
-    expect(slow.bars.map((b) => b.height)).toEqual(["2.00%", "100.00%"]);
+    expect(slow.bars.map((b) => barHeight(b.ms, slow.scale))).toEqual(["2.00%", "100.00%"]);
     expect(slow.line).toBe("33.33%");
     expect(shown(clicks(LEFT, 3, 100, 10)).line).toBeNull();
   });

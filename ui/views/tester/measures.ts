@@ -11,6 +11,12 @@ export interface InputStats {
   readonly meanInterval: number | null;
 }
 
+/** The time between two presses of an input, known by the press that ends it. */
+export interface Interval {
+  readonly at: TestEvent;
+  readonly ms: number;
+}
+
 export interface Measures {
   readonly events: number;
   /** By presses, most first; equal ones in the order they first appeared. */
@@ -25,7 +31,7 @@ export interface Measures {
   readonly max: number | null;
   readonly pressLength: number | null;
   /** The main input's last intervals, oldest first. */
-  readonly recent: readonly number[];
+  readonly recent: readonly Interval[];
 }
 
 export const RECENT_INTERVALS = 60;
@@ -48,8 +54,10 @@ interface Tally {
 function tallyInputs(events: readonly TestEvent[]): Tally[] {
   const byId = new Map<string, Tally>();
   const inOrder: Tally[] = [];
+  let tally: Tally | undefined;
   for (const e of events) {
-    let tally = byId.get(e.input);
+    // An input's events mostly come in a row (a press, its release): the last tally is checked first.
+    if (tally?.id !== e.input) tally = byId.get(e.input);
     if (tally === undefined) {
       tally = {
         id: e.input, label: e.label, presses: 0, lastPress: null,
@@ -82,14 +90,14 @@ function tallyInputs(events: readonly TestEvent[]): Tally[] {
 }
 
 /** The last intervals of one input, oldest first. */
-function recentIntervals(events: readonly TestEvent[], input: string, count: number): number[] {
-  const times: number[] = [];
-  for (let i = events.length - 1; i >= 0 && times.length <= count; i--) {
+function recentIntervals(events: readonly TestEvent[], input: string, count: number): Interval[] {
+  const presses: TestEvent[] = [];
+  for (let i = events.length - 1; i >= 0 && presses.length <= count; i--) {
     const e = events[i]!;
-    if (e.input === input && e.kind !== "up") times.push(e.t);
+    if (e.input === input && e.kind !== "up") presses.push(e);
   }
-  const intervals: number[] = [];
-  for (let i = times.length - 1; i > 0; i--) intervals.push(times[i - 1]! - times[i]!);
+  const intervals: Interval[] = [];
+  for (let i = presses.length - 1; i > 0; i--) intervals.push({ at: presses[i - 1]!, ms: presses[i - 1]!.t - presses[i]!.t });
   return intervals;
 }
 

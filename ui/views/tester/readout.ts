@@ -1,21 +1,15 @@
-// Everything the test zone shows that follows the log, as text: the measures, the bars
-// of the interval chart, the newest events and the inputs received.
+// Everything the test zone shows that follows the log: the measures as text, the chart's
+// intervals and scale, the newest events and the inputs received.
 import { formatNumber } from "../../i18n";
 import { difference } from "./comparison";
-import type { EventKind, TestLog } from "./log";
-import type { Measures } from "./measures";
+import type { EventKind, TestEvent, TestLog } from "./log";
+import type { Interval, Measures } from "./measures";
 
 export const LOG_ROWS = 40;
 export const INPUT_ROWS = 8;
 export const NONE = "—";
 
 export type Slot = "events" | "main" | "period" | "rate" | "jitter" | "minmax" | "hold" | "diff" | "scale";
-
-export interface Bar {
-  /** Height as a share of the chart, e.g. "50%". */
-  readonly height: string;
-  readonly title: string;
-}
 
 export interface LogRow {
   readonly time: string;
@@ -33,10 +27,15 @@ export interface Readout {
   readonly texts: Readonly<Record<Slot, string>>;
   /** Whether the difference from the expected period is within bounds; null without a difference. */
   readonly diffTone: "good" | "bad" | null;
-  readonly bars: readonly Bar[];
+  /** The main input's last intervals, one bar each, oldest first. */
+  readonly bars: readonly Interval[];
+  /** The interval at the top of the chart. */
+  readonly scale: number;
   /** Height of the expected-period line; null without an expected period. */
   readonly line: string | null;
-  readonly rows: readonly LogRow[];
+  /** The newest events, newest first. */
+  readonly rows: readonly TestEvent[];
+  readonly origin: number;
   readonly inputs: readonly InputRow[];
   readonly empty: boolean;
 }
@@ -44,39 +43,36 @@ export interface Readout {
 const ARROWS: Readonly<Record<EventKind, string>> = { down: "↓", up: "↑", wheel: "⟳" };
 
 const decimal = (value: number | null, digits = 1): string => (value === null ? NONE : formatNumber(value, digits));
-const ms = (value: number | null): string => (value === null ? NONE : formatNumber(value, 1) + " ms");
+export const msText = (value: number | null): string => (value === null ? NONE : formatNumber(value, 1) + " ms");
 const percent = (share: number): string => `${(share * 100).toFixed(2)}%`;
 
-/** "+4.5 ms" from 0 up, "−3.2 ms" below; a value that rounds to zero counts as zero. */
+/** A bar's height: its share of the scale, never under 2 % so that a tiny interval still shows. */
+export const barHeight = (ms: number, scale: number): string => percent(Math.max(0.02, ms / scale));
+
+export const logRow = (e: TestEvent, origin: number): LogRow => ({
+  time: formatNumber(e.t - origin, 1),
+  arrow: ARROWS[e.kind],
+  label: e.label,
+});
+
+/** "+4.5 ms" from 0 up, "-3.2 ms" below; a value that rounds to zero counts as zero. */
 function signed(value: number): string {
   const rounded = Math.round(value * 10) / 10 || 0;
   return (rounded >= 0 ? "+" : "") + formatNumber(rounded, 1) + " ms";
 }
 
-function chart(recent: readonly number[], expected: number | null): Pick<Readout, "bars" | "line"> & { top: number } {
-  let top = Math.max(1, expected === null ? 0 : 1.5 * expected);
-  for (const interval of recent) if (interval > top) top = interval;
-  return {
-    bars: recent.map((interval) => ({ height: percent(Math.max(0.02, interval / top)), title: ms(interval) })),
-    line: expected === null ? null : percent(expected / top),
-    top,
-  };
-}
-
-function newestRows(log: TestLog): LogRow[] {
-  const { events } = log;
-  const origin = log.origin ?? 0;
-  const rows: LogRow[] = [];
-  for (let i = events.length - 1; i >= 0 && rows.length < LOG_ROWS; i--) {
-    const e = events[i]!;
-    rows.push({ time: formatNumber(e.t - origin, 1), arrow: ARROWS[e.kind], label: e.label });
-  }
-  return rows;
+/** The larger of 1 ms, the longest interval shown and 1.5 × the expected period. */
+function chartScale(recent: readonly Interval[], expected: number | null): number {
+  let scale = Math.max(1, expected === null ? 0 : 1.5 * expected);
+  for (const { ms } of recent) if (ms > scale) scale = ms;
+  return scale;
 }
 
 export function readout(log: TestLog, m: Measures, expected: number | null): Readout {
   const diff = difference(m.period, expected);
-  const { bars, line, top } = chart(m.recent, expected);
+  const scale = chartScale(m.recent, expected);
+  const line = expected === null ? null : percent(expected / scale);
+  const events = log.events;
   return {
     texts: {
       events: formatNumber(m.events),
@@ -87,16 +83,18 @@ export function readout(log: TestLog, m: Measures, expected: number | null): Rea
       minmax: m.min === null || m.max === null ? NONE : `${formatNumber(m.min, 1)} – ${formatNumber(m.max, 1)}`,
       hold: decimal(m.pressLength),
       diff: diff === null ? NONE : signed(diff.ms),
-      scale: bars.length > 0 || line !== null ? formatNumber(top) + " ms" : "",
+      scale: m.recent.length > 0 || line !== null ? formatNumber(scale) + " ms" : "",
     },
     diffTone: diff === null ? null : diff.bad ? "bad" : "good",
-    bars,
+    bars: m.recent,
+    scale,
     line,
-    rows: newestRows(log),
+    rows: events.slice(-LOG_ROWS).reverse(),
+    origin: log.origin ?? 0,
     inputs: m.ranking.slice(0, INPUT_ROWS).map((x) => ({
       label: x.label,
       presses: "×" + formatNumber(x.presses),
-      mean: ms(x.meanInterval),
+      mean: msText(x.meanInterval),
     })),
     empty: m.events === 0,
   };

@@ -2,10 +2,9 @@
 // the newest events.
 import { t } from "../../i18n";
 import { h, icon, primaryButton, toast, toolButton } from "../../kit";
-import { barsPart, linePart, needsEventsPart, rowsPart, textPart, type Part } from "./live";
+import { barsPart, eventsPart, linePart, needsEventsPart, textPart, type Part } from "./live";
 import { PAD_CLASS } from "./listen";
 import { logText } from "./log";
-import type { LogRow } from "./readout";
 import type { Session } from "./session";
 
 async function copyLog(session: Session): Promise<void> {
@@ -88,15 +87,9 @@ function intervals(parts: Part[]): HTMLElement {
   );
 }
 
-const LOG_CELLS = [
-  ["time", "tz-log-time mono"],
-  ["arrow", "tz-log-arrow"],
-  ["label", "tz-log-label"],
-] as const;
-
 function received(parts: Part[]): HTMLElement {
   const list = h("ol", { class: "tz-log", "data-keep-scroll": "tz-log", "aria-label": t("tz.log") });
-  parts.push(rowsPart<LogRow>(list, "tz-log-row", LOG_CELLS, (r) => r.rows));
+  parts.push(eventsPart(list));
   return h("section", { class: "tz-section tz-section-log" }, sectionHead(t("tz.log")), list);
 }
 

@@ -98,20 +98,25 @@ describe("listening", () => {
   });
 
   it("refreshes the measures in place once per frame, without a render", () => {
-    const bar = () => $(".tz-bar");
-    for (let i = 0; i < 3; i++) mouse("mousedown", $(".tz-pad"));
+    const press = () => mouse("mousedown", $(".tz-pad"));
+    for (let i = 0; i < 3; i++) press();
     runFrames();
-    const first = bar();
+    const sheet = $(".tz-sheet");
+    const bars = $$(".tz-bar");
     const rendersBefore = renders;
+    press();
+    runFrames();
+    expect($$(".tz-bar").slice(0, 2)).toEqual(bars);
+
     for (let i = 0; i < 1000; i++) mouse(i % 2 ? "mouseup" : "mousedown", $(".tz-pad"));
     expect(frames).toHaveLength(1);
-    expect($(".tz-stat .tz-num").textContent).not.toBe(""); // still the earlier figures until the frame
+    expect(texts(".tz-stat .tz-num")[2]).toBe("4"); // the figures of the last frame until the next one
     runFrames();
     expect(renders).toBe(rendersBefore);
-    expect(bar()).toBe(first);
+    expect($(".tz-sheet")).toBe(sheet);
     expect($$(".tz-bar")).toHaveLength(60);
     expect($$(".tz-log-row")).toHaveLength(40);
-    expect(texts(".tz-stat .tz-num")[2]).toBe("1,003");
+    expect(texts(".tz-stat .tz-num")[2]).toBe("1,004");
   });
 });
 
