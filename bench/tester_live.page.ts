@@ -12,8 +12,9 @@ declare global {
   }
 }
 
-const WARM_UP = 50;
-const EVENTS = 500;
+const WARM_UP = 20;
+const SAMPLES = 400;
+const BATCH = 5;
 const BURST = 1000;
 
 // Each event refreshes at once while timing single events; the burst refreshes as the window does, at the next frame.
@@ -38,17 +39,26 @@ const nextFrame = () => new Promise((resolve) => requestAnimationFrame(resolve))
 for (let i = 0; i < 2000; i++) fire();
 await nextFrame();
 
+// The clock ticks in 0.1 ms steps: a refresh alone is timed over a few events in a row,
+// each refreshed on its own. With its layout, one event at a time: a longer sample is
+// more often cut by other work on a busy machine.
+const fireTimed = (events: number, withLayout: boolean): number => {
+  const start = performance.now();
+  for (let i = 0; i < events; i++) {
+    fire();
+    if (withLayout) void document.body.offsetHeight; // style and layout of what changed
+  }
+  return (performance.now() - start) / events;
+};
 const dom: number[] = [];
 const layout: number[] = [];
-for (let i = 0; i < WARM_UP + EVENTS; i++) {
-  const start = performance.now();
-  fire();
-  const refreshed = performance.now();
-  void document.body.offsetHeight; // style and layout of what changed
-  const laidOut = performance.now();
+for (let i = 0; i < WARM_UP + SAMPLES; i++) {
+  const d = fireTimed(BATCH, false);
+  void document.body.offsetHeight;
+  const l = fireTimed(1, true);
   if (i < WARM_UP) continue;
-  dom.push(refreshed - start);
-  layout.push(laidOut - start);
+  dom.push(d);
+  layout.push(l);
 }
 
 refreshAtOnce = false;

@@ -28,7 +28,7 @@ try {
   const ms = (v: number) => v.toFixed(3);
   console.log(
     `test zone, one event logged with 2000 in the log: median ${ms(quantile(dom, 0.5))} ms ` +
-      `(p95 ${ms(quantile(dom, 0.95))} ms; with layout ${ms(quantile(layout, 0.5))} ms) over ${dom.length} events (aim < ${AIM_MS} ms)`,
+      `(p95 ${ms(quantile(dom, 0.95))} ms; with layout ${ms(quantile(layout, 0.5))} ms) over ${dom.length} samples (aim < ${AIM_MS} ms)`,
   );
   console.log(`test zone, burst of 1000 events in ${burstMs.toFixed(1)} ms: ${burstRenders} full render(s) (aim 0)`);
 } finally {
