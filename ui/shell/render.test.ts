@@ -8,7 +8,9 @@ import { findSkeleton, type Skeleton } from "./skeleton";
 import { mountSkeleton, testContext, type TestContext } from "./test-shell";
 import { wireTitleBar, wireWindowButtons } from "./titlebar";
 import type { Plugs, WorkspaceView } from "./view";
+import { placeholderView } from "./placeholder";
 import { PLUGS } from "./views";
+import { WORKSPACES } from "./workspaces";
 
 let ctx: TestContext;
 let sk: Skeleton;
@@ -121,6 +123,8 @@ describe("context bar", () => {
 
 describe("work area", () => {
   it("names the workspace in each column until its view exists, and marks the stage", () => {
+    const views = Object.fromEntries(WORKSPACES.map(({ ws }) => [ws, placeholderView(ws)])) as Plugs["views"];
+    start({ views, options: null });
     expect(["#outliner", "#stage", "#insp-body"].map((s) => text($(s)))).toEqual(["Assignment", "Assignment", "Assignment"]);
     expect($("#insp-head")!.hidden).toBe(true);
     ctx.store.setUi({ ws: "tester" });

@@ -4,7 +4,7 @@ import { formatNumber, t } from "../../i18n";
 import { card, h, icon, notice } from "../../kit";
 import { expectedPeriod } from "./comparison";
 import { differencePart, inputsPart, textPart, type Part } from "./live";
-import type { Slot } from "./readout";
+import { NONE, type Slot } from "./readout";
 import type { Session } from "./session";
 
 function stat(parts: Part[], label: string, slot: Slot, unit?: string): HTMLElement {
@@ -27,7 +27,7 @@ function comparison(session: Session, parts: Part[]): HTMLElement {
   return h(
     "div",
     { class: "tz-compare" },
-    h("span", { class: "tz-expected" }, t("tz.expected", { name: macro.name, ms: expected === null ? "—" : formatNumber(expected) })),
+    h("span", { class: "tz-expected" }, t("tz.expected", { name: macro.name, ms: expected === null ? NONE : formatNumber(expected) })),
     diff,
   );
 }

@@ -37,9 +37,8 @@ export interface Session {
   start(): void;
   stop(): void;
   clear(): void;
+  /** Logs an input; the live parts follow at the next frame. */
   record(input: Input, kind: EventKind, t: number): void;
-  /** Brings the live parts up to date at once. */
-  refreshNow(): void;
 }
 
 export function createSession(deps: SessionDeps): Session {
@@ -65,7 +64,6 @@ export function createSession(deps: SessionDeps): Session {
     if (kept?.key !== key) kept = { key, readout: readout(log, measureLog(log.events), expected) };
     return kept.readout;
   };
-  const refreshNow = () => live.refresh(currentReadout());
 
   const session: Session = {
     log,
@@ -109,10 +107,9 @@ export function createSession(deps: SessionDeps): Session {
       framePending = true;
       deps.nextFrame(() => {
         framePending = false;
-        refreshNow();
+        live.refresh(currentReadout());
       });
     },
-    refreshNow,
   };
   return session;
 }
