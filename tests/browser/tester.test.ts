@@ -76,6 +76,13 @@ describe("listening", () => {
     expect(await logRows(page).first().locator(".tz-log-arrow").textContent()).toBe("↑");
     // The clicks stayed in the pad: nothing else was pressed or focused.
     expect(await page.evaluate(() => document.activeElement?.closest(".tz-toolbar") !== null)).toBe(true);
+
+    // Wheel notches count in the pad too, without scrolling the stage.
+    await page.mouse.wheel(0, 120);
+    await page.mouse.wheel(0, 120);
+    await page.waitForFunction(() => document.querySelector(".tz-in-row:nth-child(2)")?.textContent?.startsWith("Wheel down×2"));
+    expect(await logRows(page).first().textContent()).toMatch(/⟳Wheel down$/);
+    expect(await page.evaluate(() => document.querySelector(".tz-sheet")!.scrollTop)).toBe(0);
     expect(session.errors).toEqual([]);
   });
 

@@ -133,4 +133,16 @@ describe("comparison", () => {
     expect($(".tz-hint")).not.toBeNull();
     expect($('.tz-cmp[aria-selected="true"]').dataset.id).toBe("");
   });
+
+  it("moves the choice with the arrow keys, the chosen row taking focus", () => {
+    const listbox = $('[role="listbox"]');
+    const press = (k: string) => listbox.dispatchEvent(new KeyboardEvent("keydown", { key: k, bubbles: true, cancelable: true }));
+    const first = store.cfg.macros[0]!.id;
+    press("ArrowDown");
+    expect($('.tz-cmp[aria-selected="true"]').dataset.id).toBe(first);
+    expect(document.activeElement).toBe($('.tz-cmp[aria-selected="true"]'));
+    press("ArrowUp");
+    press("ArrowUp");
+    expect($('.tz-cmp[aria-selected="true"]').dataset.id).toBe("");
+  });
 });
