@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { setLang } from "../../i18n";
+import { setLang, usePlatform } from "../../i18n";
 import { createStore, macroFromTemplate, type Store } from "../../model";
 import { createTesterView } from "./index";
 
@@ -145,4 +145,15 @@ describe("comparison", () => {
     press("ArrowUp");
     expect($('.tz-cmp[aria-selected="true"]').dataset.id).toBe("");
   });
+});
+
+it("words the note for the system the host runs on", () => {
+  expect($(".notice-text").textContent).toMatch(/^This measures what Windows delivers/);
+  usePlatform("linux");
+  try {
+    render();
+    expect($(".notice-text").textContent).toMatch(/^This measures what the system delivers to Quillspark/);
+  } finally {
+    usePlatform(null);
+  }
 });
