@@ -40,7 +40,7 @@ export { openMenu, type MenuEntry, type MenuItem, type MenuOptions } from "./men
 export { openPopover, closeFloating, floatingOpen, type PopoverOptions } from "./floating";
 export { placeFloating } from "./place";
 export { rebuild, rebuilding } from "./rebuild";
-export { liveElement } from "./live";
+export { findKept, liveElement } from "./live";
 export { isTyping } from "./typing";
 export { foldText, foldMatch } from "./fold";
 export { reducedMotion } from "./motion";

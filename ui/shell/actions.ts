@@ -2,7 +2,7 @@
 import { t } from "../i18n";
 import { toast } from "../kit";
 import type { Layer } from "../formats";
-import type { Workspace } from "../model";
+import type { Store, Workspace } from "../model";
 import type { ShellContext } from "./context";
 import type { Plugs } from "./view";
 
@@ -15,6 +15,11 @@ export interface ShellActions {
   readonly openOptions: ((returnTo: HTMLElement | null) => void) | null;
   /** Stops recording, playback and listening in every workspace. */
   stopActivities(): void;
+}
+
+/** Undoes the last change and says so; an empty history does nothing. */
+export function undoAndTell(store: Store): void {
+  if (store.undo()) toast(t("undone"), { icon: "undo" });
 }
 
 export function createActions(ctx: ShellContext, plugs: Plugs): ShellActions {
@@ -32,9 +37,7 @@ export function createActions(ctx: ShellContext, plugs: Plugs): ShellActions {
     setLayer(layer) {
       if (layer !== store.ui.layer) store.setUi({ layer });
     },
-    undo() {
-      if (store.undo()) toast(t("undone"), { icon: "undo" });
-    },
+    undo: () => undoAndTell(store),
     redo() {
       if (store.redo()) toast(t("redone"), { icon: "redo" });
     },

@@ -1,7 +1,7 @@
 // The profile menu: switch, rename, reset, read the mouse again, duplicate.
 import { t } from "../i18n";
 import { confirmDialog, openMenu, promptDialog, toast, type MenuEntry } from "../kit";
-import { PROFILE_SLOTS, type Profile } from "../model";
+import { PROFILE_SLOTS, profilesBySlot, type Profile } from "../model";
 import type { ShellActions } from "./actions";
 import type { ShellContext } from "./context";
 
@@ -52,7 +52,7 @@ function duplicate(ctx: ShellContext, actions: ShellActions, profile: Profile, s
 export function profileMenuEntries(anchor: HTMLElement, ctx: ShellContext, actions: ShellActions): MenuEntry[] {
   const { store } = ctx;
   const active = store.profile();
-  const bySlot = [...store.cfg.profiles].sort((a, b) => a.slot - b.slot);
+  const bySlot = profilesBySlot(store.cfg);
   const slots = Array.from({ length: PROFILE_SLOTS }, (_, i) => i + 1).filter((n) => n !== active.slot);
   return [
     { header: t("ctx.profile") },

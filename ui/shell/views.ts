@@ -1,6 +1,7 @@
 // The views plugged into the window: each workspace's builders, and the Options dialog
 // with the update popover. A workspace module replaces its placeholder here.
 import { optionsView } from "../views/options";
+import { profilesView } from "../views/profiles";
 import { testerView } from "../views/tester";
 import { placeholderView } from "./placeholder";
 import type { Plugs } from "./view";
@@ -9,7 +10,7 @@ export const PLUGS: Plugs = {
   views: {
     assign: placeholderView("assign"),
     macros: placeholderView("macros"),
-    profiles: placeholderView("profiles"),
+    profiles: profilesView,
     tester: testerView,
   },
   options: optionsView,
