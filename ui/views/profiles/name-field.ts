@@ -1,9 +1,17 @@
-// The profile's name as an editable title: a change renames, Enter commits, Escape reverts.
+// The profile's name as an editable title: leaving it renames, Enter commits, Escape reverts.
 import { t } from "../../i18n";
-import { h, rebuilding } from "../../kit";
+import { h, liveElement, rebuilding } from "../../kit";
 import type { Profile, Store } from "../../model";
 
 export function nameField(store: Store, profile: Profile): HTMLInputElement {
+  // On leaving rather than on change: a render while typing rebuilds the field with the
+  // typed draft, and the new field would see no change of its own.
+  const commit = () => {
+    if (rebuilding()) return;
+    const name = field.value.trim();
+    if (name !== "" && name !== profile.name) store.renameProfile(profile.id, name);
+    else field.value = profile.name;
+  };
   const field: HTMLInputElement = h("input", {
     type: "text",
     class: "prof-name",
@@ -15,19 +23,14 @@ export function nameField(store: Store, profile: Profile): HTMLInputElement {
     "data-keep": `prof-name:${profile.id}`,
     "data-draft": true,
     on: {
-      change: () => {
-        if (rebuilding()) return;
-        const name = field.value.trim();
-        if (name !== "" && name !== profile.name) store.renameProfile(profile.id, name);
-        else field.value = profile.name;
-      },
+      blur: commit,
       keydown: (e) => {
-        if (e.key === "Enter") field.blur();
-        else if (e.key === "Escape") {
-          field.value = profile.name;
-          field.blur();
-        } else return;
+        if (e.key === "Enter") commit();
+        else if (e.key === "Escape") field.value = profile.name;
+        else return;
         e.preventDefault();
+        // The commit's render may have put focus on a rebuilt field.
+        liveElement(field)?.blur();
       },
     },
   });

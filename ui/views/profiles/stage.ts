@@ -6,13 +6,19 @@ import { isActive, isDefault, type ProfilesContext } from "./context";
 import { activeChip, defaultChip, slotTile } from "./pieces";
 import { activeReason, reasonText } from "./reason";
 
+function programCap(app: string): HTMLElement {
+  const cap = keyCap(app);
+  cap.title = app;
+  return cap;
+}
+
 function ruleRow(ctx: ProfilesContext, profile: Profile): HTMLElement {
   const { store } = ctx;
   const active = isActive(store, profile);
   const byDefault = isDefault(store, profile);
   const apps =
     profile.apps.length > 0
-      ? h("div", { class: "prof-rule-apps" }, profile.apps.map(keyCap))
+      ? h("div", { class: "prof-rule-apps" }, profile.apps.map(programCap))
       : h("div", { class: "prof-rule-none" }, t(byDefault ? "prof.isDefault.d" : "prof.noApps"));
   return h(
     "div",
