@@ -129,12 +129,14 @@ describe("the profile in the inspector", () => {
     await row(page, "Profile 3").click();
     expect(await action(page, "Activate").isEnabled()).toBe(true);
     expect(await action(page, "Set as default").isEnabled()).toBe(true);
-    await action(page, "Set as default").click();
-    expect(await action(page, "Set as default").isDisabled()).toBe(true);
-    expect(await rule(page, "Profile 3").locator(".chip", { hasText: "Default" }).count()).toBe(1);
     await action(page, "Activate").click();
     expect(await action(page, "Activate").isDisabled()).toBe(true);
     expect(await page.locator("#ctx-profile").textContent()).toContain("Profile 3");
+    expect(await reason(page).textContent()).toBe("· chosen by hand");
+
+    await action(page, "Set as default").click();
+    expect(await action(page, "Set as default").isDisabled()).toBe(true);
+    expect(await rule(page, "Profile 3").locator(".chip", { hasText: "Default" }).count()).toBe(1);
     expect(await reason(page).textContent()).toBe("· no listed game running");
   });
 
