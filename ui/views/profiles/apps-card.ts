@@ -72,7 +72,6 @@ export function appsCard(ctx: ProfilesContext, profile: Profile): HTMLElement {
   return card({
     title: t("prof.apps"),
     keep: "prof-apps-card",
-    class: "prof-apps-card",
     folded,
     onToggle: (f) => (folded = f),
     body: [

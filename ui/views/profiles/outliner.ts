@@ -13,7 +13,7 @@ function moveSelection(ctx: ProfilesContext, list: readonly Profile[], at: numbe
   const next = to === undefined ? undefined : list[to];
   if (!next) return to !== undefined;
   ctx.store.setUi({ selProfile: next.id });
-  findKept(document, rowKeep(next))?.focus({ preventScroll: false });
+  findKept(document, rowKeep(next))?.focus();
   return true;
 }
 
