@@ -31,19 +31,9 @@ std::expected<void, std::string> disable(const std::filesystem::path& entry) {
 
 }  // namespace
 
-std::string exec_argument(std::string_view argument) {
-  // Quoting rules of the Exec key: inside double quotes, " ` $ and \ take a
-  // backslash; % is doubled so it is not read as a field code.
-  std::string quoted = "\"";
-  for (char c : argument) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-    if (c == '%') quoted += '%';
-    quoted += c;
-  }
-  quoted += '"';
-  // Exec is also a string value, whose escapes are undone before the quoting is read.
+std::string string_value(std::string_view text) {
   std::string value;
-  for (char c : quoted) {
+  for (char c : text) {
     switch (c) {
       case '\\': value += "\\\\"; break;
       case '\n': value += "\\n"; break;
@@ -55,11 +45,27 @@ std::string exec_argument(std::string_view argument) {
   return value;
 }
 
+std::string exec_argument(std::string_view argument) {
+  // Quoting rules of the Exec key: inside double quotes, " ` $ and \ take a
+  // backslash; % is doubled so it is not read as a field code.
+  std::string quoted = "\"";
+  for (char c : argument) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    if (c == '%') quoted += '%';
+    quoted += c;
+  }
+  quoted += '"';
+  // Exec is also a string value, whose escapes are undone before the quoting is read.
+  return string_value(quoted);
+}
+
 std::string autostart_entry(const std::filesystem::path& executable) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=Quillspark\n"
          "Icon=" + std::string(build::kAppIdentifier) + "\n"
+         // Once the program is uninstalled the session skips the entry.
+         "TryExec=" + string_value(executable.string()) + "\n"
          "Exec=" + exec_argument(executable.string()) + " --hidden\n"
          "X-GNOME-Autostart-enabled=true\n";
 }

@@ -38,7 +38,14 @@ std::vector<std::string> exec_as_launched(const std::string& entry) {
   return args;
 }
 
-TEST(AutostartEntryTest, ExecKeepsAnyPathAsOneArgument) {
+std::string try_exec_read_back(const std::string& entry) {
+  g_autoptr(GKeyFile) file = g_key_file_new();
+  EXPECT_TRUE(g_key_file_load_from_data(file, entry.data(), entry.size(), G_KEY_FILE_NONE, nullptr));
+  g_autofree char* value = g_key_file_get_string(file, "Desktop Entry", "TryExec", nullptr);
+  return value != nullptr ? value : "";
+}
+
+TEST(AutostartEntryTest, ExecAndTryExecKeepAnyPath) {
   const char* paths[] = {
       "/usr/bin/quillspark",     "/opt/My Apps/quill spark", "/home/a\"b/q", "/home/it's/q",
       "/home/$HOME/`id`/q",      "/home/back\\slash/q",      "/home/100%u/q", "/home/line\nbreak\t/q",
@@ -46,6 +53,7 @@ TEST(AutostartEntryTest, ExecKeepsAnyPathAsOneArgument) {
   };
   for (const char* path : paths) {
     EXPECT_EQ(exec_as_launched(autostart_entry(path)), (std::vector<std::string>{path, "--hidden"})) << path;
+    EXPECT_EQ(try_exec_read_back(autostart_entry(path)), path);
   }
 }
 
@@ -76,6 +84,7 @@ struct AutostartTest : ::testing::Test {
 
 TEST_F(AutostartTest, EnableDisableRoundTrip) {
   const std::string expected = "[Desktop Entry]\nType=Application\nName=Quillspark\nIcon=com.dervel.quillspark\n"
+                               "TryExec=" + running_executable() + "\n"
                                "Exec=\"" + running_executable() + "\" --hidden\n"
                                "X-GNOME-Autostart-enabled=true\n";
   EXPECT_EQ(call("get_autostart"), false);
