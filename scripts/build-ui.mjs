@@ -1,9 +1,10 @@
-// Bundles the UI into dist/ui: index.html, app.js, app.css and the host's bridge glue.
+// Bundles the UI into dist/ui (or the folder given): index.html, app.js, app.css and the
+// host's bridge glue.
 import { build } from "esbuild";
 import { copyFile, mkdir } from "node:fs/promises";
 import { UI_BUILD_OPTIONS as common } from "./ui-build-options.mjs";
 
-const outdir = "dist/ui";
+const outdir = process.argv[2] ?? "dist/ui";
 await mkdir(outdir, { recursive: true });
 
 await Promise.all([

@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "build_settings.h"
+#include "build_version.h"
 
 namespace qs::update {
 namespace {

@@ -1,6 +1,6 @@
 #include "update/version_document.h"
 
-#include "build_settings.h"
+#include "build_version.h"
 
 namespace qs::update {
 namespace {

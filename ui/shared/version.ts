@@ -1,2 +1,5 @@
-/** The running program's version; kept equal to package.json's (a test checks). */
-export const APP_VERSION = "0.1.2";
+/** Set by the UI build: package.json's version, or the release's own (make package VERSION=…). */
+declare const QS_VERSION: string;
+
+/** The running program's version. */
+export const APP_VERSION: string = QS_VERSION;
