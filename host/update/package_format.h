@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,7 @@ struct PackageFormat {
   std::string_view default_image;    // executable name when the path has none
   std::string_view package_file;     // names in the temporary folder
   std::string_view script_file;
-  std::string (*script)(const ScriptValues&);
+  std::function<std::string(const ScriptValues&)> script;
 };
 
 extern const PackageFormat kDebianPackage;

@@ -1,6 +1,10 @@
 #include "update/update_scripts.h"
 
+#include <unistd.h>
+
 #include <initializer_list>
+
+#include "update_helper_text.h"
 
 namespace qs::update {
 namespace {
@@ -24,26 +28,7 @@ std::string quoted(const std::string& text) {
   return word + "'";
 }
 
-// Runs as root with the values as arguments, so nothing in it depends on the user's
-// files but the package, which is copied away and checked against its digest first.
-// Prints "started" before anything else; the program ends when it reads it.
-constexpr const char* kElevatedPart =
-    "echo started\n"
-    "exec </dev/null >/dev/null 2>&1\n"
-    "pid=$1 exe=$2 deb=$3 sum=$4 installer=$5\n"
-    "n=0\n"
-    "while [ \"$(readlink \"/proc/$pid/exe\")\" = \"$exe\" ]; do\n"
-    "  n=$((n + 1))\n"
-    "  if [ \"$n\" -ge 12 ]; then kill -KILL \"$pid\"; sleep 1; break; fi\n"
-    "  sleep 1\n"
-    "done\n"
-    "dir=$(mktemp -d) || exit 0\n"
-    "cp -- \"$deb\" \"$dir/update.deb\" &&\n"
-    "  [ \"$(sha256sum \"$dir/update.deb\" | cut -c1-64)\" = \"$sum\" ] &&\n"
-    "  DEBIAN_FRONTEND=noninteractive \"$installer\" install -y"
-    " -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold \"$dir/update.deb\"\n"
-    "rm -rf -- \"$dir\"\n"
-    "exit 0\n";
+bool installed(const std::string& helper) { return ::access(helper.c_str(), X_OK) == 0; }
 
 }  // namespace
 
@@ -68,14 +53,15 @@ std::string windows_update_script(const ScriptValues& v) {
 }
 
 std::string linux_update_script(const ScriptValues& v, const LinuxScriptTools& tools) {
+  const std::string helper =
+      installed(tools.helper) ? quoted(tools.helper) : "/bin/sh -c " + quoted(kUpdateHelperText) + " install-update";
   return "#!/bin/sh\n"
          "# Installs the downloaded Quillspark package as administrator, then starts\n"
          "# Quillspark again as this user. Quillspark ends once the elevated part says\n"
          "# \"started\"; when elevation is declined it keeps running and nothing happens.\n" +
-         quoted(tools.pkexec) + " /bin/sh -c " + quoted(kElevatedPart) + " quillspark-update " +
-         quoted(std::to_string(v.pid)) + " " + quoted(v.exe) + " " + quoted(v.package) + " " +
-         quoted(v.package_sha256) + " " + quoted(tools.installer) + " || exit 0\n" +
-         "exec " + quoted(v.exe) + " </dev/null >/dev/null 2>&1\n";
+         quoted(tools.pkexec) + " " + helper + " " + quoted(std::to_string(v.pid)) + " " + quoted(v.package) +
+         " " + quoted(v.package_sha256) + " || exit 0\n" + "exec " + quoted(v.exe) +
+         " </dev/null >/dev/null 2>&1\n";
 }
 
 }  // namespace qs::update

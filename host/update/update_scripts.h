@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "build_settings.h"
+
 namespace qs::update {
 
 // What the update script needs to know about the running program and the package.
@@ -19,13 +21,15 @@ std::string windows_update_script(const ScriptValues& values);
 
 struct LinuxScriptTools {
   std::string pkexec = "/usr/bin/pkexec";
-  std::string installer = "/usr/bin/apt-get";
+  // The installed update helper, which pkexec runs under its own polkit action. A
+  // program that is not installed has none: the helper's text then runs through /bin/sh.
+  std::string helper = build::kUpdateHelper;
 };
 
-// Shell script run as the user. Its pkexec step prints "started" once elevation is
-// granted, then waits for the program to end, stops what is left of it and installs
-// the package; the script then starts the program again as the user. A declined
-// elevation ends the script without a word.
+// Shell script run as the user. Its pkexec step runs the update helper, which prints
+// "started" once elevation is granted, then waits for the program to end, stops what
+// is left of it and installs the package; the script then starts the program again as
+// the user. A declined elevation ends the script without a word.
 std::string linux_update_script(const ScriptValues& values, const LinuxScriptTools& tools = {});
 
 }  // namespace qs::update

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "app/tests/temp_dir.h"
 #include "storage/file_io.h"
@@ -10,6 +11,7 @@
 #include "update/replace_file.h"
 #include "update/script_launcher.h"
 #include "update/update_scripts.h"
+#include "update_helper_text.h"
 
 namespace qs::update {
 namespace {
@@ -44,6 +46,20 @@ void write_tool(const fs::path& path, const std::string& body) {
   ASSERT_TRUE(replace_file(path, "#!/bin/sh\n" + body, 0700));
 }
 
+// A package as small as dpkg builds one, named `name`.
+std::string tiny_package(const fs::path& dir, const std::string& name) {
+  const fs::path root = dir / ("package-" + name);
+  fs::create_directories(root / "DEBIAN");
+  EXPECT_TRUE(replace_file(root / "DEBIAN" / "control",
+                           "Package: " + name + "\nVersion: 9.0.0\nArchitecture: all\n"
+                           "Maintainer: Tests <tests@example.org>\nDescription: a test package\n",
+                           0644));
+  const fs::path deb = dir / (name + ".deb");
+  const std::string build = "dpkg-deb --root-owner-group --build '" + root.string() + "' '" + deb.string() + "' >/dev/null";
+  EXPECT_EQ(std::system(build.c_str()), 0) << build;
+  return storage::read_file(deb).value_or("");
+}
+
 // The started script is this test's only child: once it has ended, it has installed
 // what it would and started the program again (whose stand-in writes its file).
 void wait_for_the_script() {
@@ -54,27 +70,43 @@ void wait_for_the_script() {
   ASSERT_GT(ended, 0) << "no script to wait for";
 }
 
-// The Linux script run for real through the launcher, with pkexec and the package
-// installer replaced by stand-ins that run as this user.
-struct LinuxUpdateScriptTest : ::testing::Test {
+// The Linux script run for real through the launcher, with pkexec and apt replaced by
+// stand-ins that run as this user; the update helper installed or not (its text then
+// runs through /bin/sh).
+struct LinuxUpdateScriptTest : ::testing::TestWithParam<bool> {
   qs::testing::TempDir dir;
   fs::path exe = dir.path() / "quill spark's";  // a path that needs quoting
   fs::path package = dir.path() / "Quillspark-update.deb";
   fs::path script = dir.path() / "Quillspark-update.sh";
-  LinuxScriptTools tools{(dir.path() / "pkexec").string(), (dir.path() / "installer").string()};
-  std::string package_bytes = "!<arch>\n" + std::string(5000, 'p');
+  LinuxScriptTools tools{(dir.path() / "pkexec").string(), (dir.path() / "libexec" / "install-update").string()};
+  std::string package_bytes;
+
+  bool helper_installed() const { return GetParam(); }
 
   void SetUp() override {
     const std::string d = dir.path().string();
     write_tool(exe, "echo \"$@\" > '" + d + "/restarted'\n");
-    write_tool(tools.installer, "printf '%s\\n' \"$@\" > '" + d + "/installer-args'\n"
+    fs::create_directories(dir.path() / "bin");
+    write_tool(dir.path() / "bin" / "apt-get", "printf '%s\\n' \"$@\" > '" + d + "/installer-args'\n"
                "for last; do :; done\ncp \"$last\" '" + d + "/installed.deb'\n");
+    accept_elevation();
+    if (helper_installed()) {
+      fs::create_directories(dir.path() / "libexec");
+      ASSERT_TRUE(replace_file(tools.helper, kUpdateHelperText, 0755));
+    }
+    package_bytes = tiny_package(dir.path(), "quillspark");
     ASSERT_TRUE(replace_file(package, package_bytes, 0600));
+  }
+
+  // pkexec's stand-in notes what it runs and runs it with apt's stand-in first on PATH.
+  void accept_elevation() {
+    const std::string d = dir.path().string();
+    write_tool(tools.pkexec, "echo \"$1\" > '" + d + "/elevated'\nPATH='" + d + "/bin':\"$PATH\" exec \"$@\"\n");
   }
 
   bool run(const std::string& digest) {
     ScriptValues values;
-    values.pid = ::getpid();  // running, but not as `exe`: nothing to wait for or stop
+    values.pid = ::getpid();  // running, but not as a program named quillspark: nothing to wait for
     values.image = exe.filename().string();
     values.exe = exe.string();
     values.package = package.string();
@@ -82,33 +114,46 @@ struct LinuxUpdateScriptTest : ::testing::Test {
     EXPECT_TRUE(replace_file(script, linux_update_script(values, tools), 0700));
     return start_update_script(script);
   }
+
+  bool exists(const char* name) const { return fs::exists(dir.path() / name); }
 };
 
-TEST_F(LinuxUpdateScriptTest, AcceptedElevationInstallsTheCheckedCopyAndRestarts) {
-  write_tool(tools.pkexec, "exec \"$@\"\n");
+TEST_P(LinuxUpdateScriptTest, AcceptedElevationInstallsTheCheckedCopyAndRestarts) {
   ASSERT_TRUE(run(sha256_hex(package_bytes)));
   wait_for_the_script();
+  EXPECT_EQ(storage::read_file(dir.path() / "elevated"), (helper_installed() ? tools.helper : "/bin/sh") + "\n");
   EXPECT_EQ(storage::read_file(dir.path() / "restarted"), "\n");  // no arguments
   EXPECT_EQ(storage::read_file(dir.path() / "installed.deb"), package_bytes);
   const std::string args = storage::read_file(dir.path() / "installer-args").value_or("");
   EXPECT_TRUE(args.starts_with("install\n-y\n")) << args;
 }
 
-TEST_F(LinuxUpdateScriptTest, PackageChangedSinceTheCheckIsNotInstalled) {
-  write_tool(tools.pkexec, "exec \"$@\"\n");
+TEST_P(LinuxUpdateScriptTest, PackageChangedSinceTheCheckOrNotQuillsparkIsNotInstalled) {
   ASSERT_TRUE(run(sha256_hex("another package")));
   wait_for_the_script();
-  EXPECT_TRUE(fs::exists(dir.path() / "restarted"));
-  EXPECT_FALSE(fs::exists(dir.path() / "installer-args"));
+  EXPECT_TRUE(exists("restarted"));
+  EXPECT_FALSE(exists("installer-args"));
+
+  fs::remove(dir.path() / "restarted");
+  const std::string other = tiny_package(dir.path(), "other");
+  ASSERT_TRUE(replace_file(package, other, 0600));
+  ASSERT_TRUE(run(sha256_hex(other)));
+  wait_for_the_script();
+  EXPECT_TRUE(exists("restarted"));
+  EXPECT_FALSE(exists("installer-args"));
 }
 
-TEST_F(LinuxUpdateScriptTest, DeclinedElevationReportsFalseAndChangesNothing) {
+TEST_P(LinuxUpdateScriptTest, DeclinedElevationOrRefusedArgumentsReportFalseAndChangeNothing) {
+  EXPECT_FALSE(run("not a digest")) << "the helper refuses before it starts";
   write_tool(tools.pkexec, "echo 'Not authorized' >&2\nexit 126\n");
   EXPECT_FALSE(run(sha256_hex(package_bytes)));
   // The launcher has waited for the script's end.
-  EXPECT_FALSE(fs::exists(dir.path() / "restarted"));
-  EXPECT_FALSE(fs::exists(dir.path() / "installer-args"));
+  EXPECT_FALSE(exists("restarted"));
+  EXPECT_FALSE(exists("installer-args"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Helper, LinuxUpdateScriptTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& route) { return route.param ? "Installed" : "RunThroughShell"; });
 
 TEST(ScriptLauncherTest, MissingScriptIsAFailedStart) {
   EXPECT_FALSE(start_update_script("/nonexistent/Quillspark-update.sh"));
