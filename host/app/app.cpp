@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "app/command_line.h"
 #include "app/profile_switch.h"
 #include "build_settings.h"
 #include "ipc/registry.h"
@@ -44,6 +45,10 @@ void register_commands(ipc::Registry& registry, AppContext& app) {
 }  // namespace
 
 void run_app(int argc, char** argv, AppExtras extras) {
+  if (const auto answered = answer_command_line(argc, argv, stdout)) {
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    std::_Exit(written ? *answered : 1);
+  }
   RealSleeper real_sleeper;
   ipc::GlibExecutor executor;
   AppContext app(executor, extras.sleeper ? *extras.sleeper : real_sleeper);
