@@ -2,9 +2,12 @@
 SHELL := /bin/bash
 BUILD := build
 ASAN_BUILD := build-asan
+RELEASE_BUILD := build-release
 JOBS ?= $(shell nproc)
+# `make package VERSION=0.2.0` builds a release as that version; the project's by default.
+VERSION ?=
 
-.PHONY: all deps ui host host-asan build run demo preview test bench clean
+.PHONY: all deps ui host host-asan build package run demo preview test bench clean
 
 all: build
 
@@ -23,6 +26,23 @@ host-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 build: host
+
+# build/quillspark_<version>_amd64.deb from a release build of its own, with Debian's
+# hardening flags.
+DEB_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package: ui
+	QS_VERSION=$(VERSION) node scripts/build-ui.mjs $(RELEASE_BUILD)/ui
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DQS_PACKAGE=ON \
+	  -DQS_VERSION=$(VERSION) -DQS_UI_DIST=$(CURDIR)/$(RELEASE_BUILD)/ui \
+	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" >/dev/null
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target quillspark package-files
+	rm -rf $(RELEASE_BUILD)/cpack
+	cd $(RELEASE_BUILD) && cpack -G DEB -B $(CURDIR)/$(RELEASE_BUILD)/cpack >/dev/null
+	mkdir -p $(BUILD)
+	cp $(RELEASE_BUILD)/cpack/quillspark_*_amd64.deb $(BUILD)/
+	@ls $(BUILD)/$$(basename $(RELEASE_BUILD)/cpack/quillspark_*_amd64.deb)
 
 run: build
 	@scripts/need-display.sh
@@ -43,4 +63,4 @@ bench: build
 	scripts/bench.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) dist test-results
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) dist test-results
