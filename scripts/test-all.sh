@@ -46,6 +46,8 @@ run_ctest host-asan build-asan unit env ASAN_OPTIONS=detect_leaks=1:abort_on_err
 run_vitest ui-unit vitest.config.ts
 run_vitest browser vitest.browser.config.ts
 run_vitest fullstack vitest.fullstack.config.ts xvfb-run -a
+# Builds the release packages itself, after the browser tests took the screenshots they use.
+scripts/test-package.sh || [ -f test-results/package.counts ] || echo "0 1" >test-results/package.counts
 
 passed=0 failed=0
 for f in test-results/*.counts; do
