@@ -29,9 +29,9 @@ make --no-print-directory package VERSION="$version"
 out=build/release
 deb=quillspark_${version}_amd64.deb
 rm -rf "$out"
-mkdir -p "$out"
+mkdir -p "$out/screenshots"
 cp "build/$deb" build-release/packaging/version.json "$out/"
-cp -r build-release/packaging/screenshots "$out/"
+cp -r "build-release/packaging/screenshots/$version" "$out/screenshots/"
 openssl pkeyutl -sign -rawin -inkey "$key" -in "$out/$deb" -out "$out/$deb.sig"
 
 built=$(sed -n 's/^QS_UPDATE_PUBLIC_KEY:STRING=//p' build-release/CMakeCache.txt)

@@ -46,7 +46,7 @@ ${icons}-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/com.dervel.
 -rw-r--r-- root/root ./usr/share/man/man1/quillspark.1.gz
 -rw-r--r-- root/root ./usr/share/metainfo/com.dervel.quillspark.metainfo.xml
 -rw-r--r-- root/root ./usr/share/polkit-1/actions/com.dervel.quillspark.update.policy
-") <(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort)
+") <(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | LC_ALL=C sort -k3)
 }
 
 control_names_the_version_and_dependencies() {

@@ -99,7 +99,8 @@ struct PackageUpdateTest : ::testing::Test {
   void SetUp() override {
     const std::string d = temp.path().string();
     fs::create_directories(temp.path() / "bin");
-    write_tool(temp.path() / "pkexec", "PATH='" + d + "/bin':\"$PATH\" exec \"$@\"\n");
+    write_tool(temp.path() / "pkexec",
+               "echo \"$1\" > '" + d + "/elevated'\nPATH='" + d + "/bin':\"$PATH\" exec \"$@\"\n");
     write_tool(temp.path() / "bin" / "apt-get", "printf '%s\\n' \"$@\" > '" + d + "/apt-args'\n"
                "for last; do :; done\nexec dpkg-deb --extract \"$last\" '" + root.string() + "'\n");
     write_tool(temp.path() / "quillspark", "echo \"$@\" > '" + d + "/restarted'\n");
@@ -147,6 +148,8 @@ TEST_F(PackageUpdateTest, NewerPackageIsCheckedInstalledByTheHelperAndStartedAga
   ASSERT_TRUE(installed) << installed.error();
   EXPECT_EQ(exits, 1);
   wait_for_the_script();
+  const fs::path helper = root / "usr/libexec/quillspark/install-update";
+  EXPECT_EQ(storage::read_file(temp.path() / "elevated"), helper.string() + "\n");
   EXPECT_EQ(version_in(root), "Quillspark " + version + "\n");
   EXPECT_TRUE(storage::read_file(temp.path() / "apt-args").value_or("").starts_with("install\n-y\n"));
   EXPECT_EQ(storage::read_file(temp.path() / "restarted"), "\n");
