@@ -59,9 +59,10 @@ function takeScreenshots(shots) {
   if (missing.length === 0) return;
   const tests = [...new Set(missing.map((s) => s.test))];
   const run = spawnSync("npx", ["vitest", "run", "--config", "vitest.browser.config.ts", ...tests], { stdio: "inherit" });
+  // A failure elsewhere in those files does not spoil the screenshots they took.
   const still = missing.filter((s) => !existsSync(join(SHOTS_TAKEN, s.file)));
-  if (run.status !== 0 || still.length > 0) {
-    throw new Error(`package-files: the browser tests did not take ${still.map((s) => s.file).join(", ") || "their screenshots"}`);
+  if (still.length > 0) {
+    throw new Error(`package-files: the browser tests (${run.status === 0 ? "passed" : "failed"}) did not take ${still.map((s) => s.file).join(", ")}`);
   }
 }
 
