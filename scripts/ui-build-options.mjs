@@ -2,7 +2,9 @@
 // what the window runs.
 import { readFileSync } from "node:fs";
 
-const pkg = JSON.parse(readFileSync(new URL("../package.json", import.meta.url), "utf8"));
+// Read from the project's root, where every build and benchmark runs (the benchmarks
+// bundle this module elsewhere).
+const pkg = JSON.parse(readFileSync("package.json", "utf8"));
 
 export const UI_BUILD_OPTIONS = {
   bundle: true,
