@@ -70,6 +70,21 @@ describe("reading", () => {
     expect(read(bytes).macros.map((m) => m.group)).toEqual(["Été ✓", "\ufffdA"]);
   });
 
+  test("a record declaring fewer bytes than its fields is read when the file goes on", () => {
+    const rec = record({ name: "Short", events: [[4, 1, 10], [4, 0, 20]] });
+    rec.splice(0, 4, ...u32be(3));
+    expect(read(file(group("G", rec))).macros.map((m) => [m.name, m.steps.length])).toEqual([["Short", 3]]);
+  });
+
+  test("the next record starts its declared length after the start of the last one, even inside its fields", () => {
+    const next = record({ name: "Next" });
+    // The last event's delay bytes are the next record's length: 0x57 in big-endian order.
+    const first = record({ name: "First", count: 2, events: [[4, 1, 10], [4, 0, 0x57000000]] });
+    first.splice(0, 4, ...u32be(first.length - 8));
+    const bytes = file([...text("G"), ...u32be(2), ...first, ...next.slice(4)]);
+    expect(read(bytes).macros.map((m) => [m.name, m.playback.gapMs])).toEqual([["First", 0x57000000], ["Next", 0]]);
+  });
+
   test("an empty group counts as a group", () => {
     expect(read(file(group("A"), group("B", record({}))))).toMatchObject({ groups: 2, macros: [{ group: "B" }] });
   });
@@ -88,16 +103,27 @@ describe("refusals", () => {
     ["huge macro count", [...MAGIC, ...u32be(1), ...text("G"), ...u32be(0xfffffffe), ...record({})], "file ends early"],
     ["huge string length", [...MAGIC, ...u32be(1), ...u32be(0xfffffffe)], "file ends early"],
     ["huge record length", [...MAGIC, ...u32be(1), ...text("G"), ...u32be(1), ...u32be(0xfffffff0), 0, 0], "file ends early"],
-    ["a record shorter than its fields", [...MAGIC, ...u32be(1), ...text("G"), ...u32be(1), ...u32be(3), 0, 1, 0], "record ends early"],
+    ["a record shorter than its fields at the end of the file", [...MAGIC, ...u32be(1), ...text("G"), ...u32be(1), ...u32be(3), 0, 1, 0], "file ends early"],
   ])("%s", (_, bytes, error) => {
     expect(readSwarmFile(new Uint8Array(bytes))).toEqual({ ok: false, error });
   });
 
-  test("a record whose event count goes past its length is refused, even with bytes after it", () => {
-    const rec = record({ events: [[4, 1, 10]] });
-    rec.splice(4 + 85, 2, ...u16le(40)); // 40 events claimed, 1 present
-    const bytes = file(group("G", rec, record({ events: Array<Event>(60).fill([4, 1, 1]) })));
-    expect(readSwarmFile(bytes)).toEqual({ ok: false, error: "record ends early" });
+  describe("records overlapping each other are capped by the file's size", () => {
+    const refused = { ok: false, error: "more macros or events than the file can hold" };
+    const overlapping = (records: number[][], tail: number) =>
+      new Uint8Array([...MAGIC, ...u32be(1), ...text("G"), ...u32be(records.length), ...records.flat(), ...Array<number>(tail).fill(0)]);
+
+    test("records declaring the length 0: each one's fields hold the next one's length", () => {
+      const bare = (n: number) => overlapping(Array.from({ length: n }, () => u32be(0)), 87);
+      expect(readSwarmFile(bare(1))).toMatchObject({ ok: true, value: { macros: [{ name: "Macro" }] } });
+      expect(readSwarmFile(bare(2))).toEqual(refused);
+    });
+
+    test("records 12 bytes apart all reading the same 4096 events", () => {
+      // Each record's event count falls in the data bytes of the record seven places on.
+      const records = Array.from({ length: 100 }, () => [...u32be(8), 0, ...u16le(4096), 0, 0, 0, 0, 0]);
+      expect(readSwarmFile(overlapping(records, 87 + 8 * 4096))).toEqual(refused);
+    });
   });
 
   test("a file over 16 MiB is refused before reading", () => {
@@ -125,8 +151,11 @@ describe("refusals", () => {
     fc.assert(
       fc.property(fc.oneof(fc.uint8Array({ maxLength: 300 }), validFile, damaged), (bytes) => {
         const result = readSwarmFile(bytes);
-        if (!result.ok) expect(["not a Swarm macro file", "file ends early", "record ends early"]).toContain(result.error);
-        else expect(result.value.macros.length).toBeLessThanOrEqual(bytes.length / 91);
+        if (!result.ok) expect(["not a Swarm macro file", "file ends early", "more macros or events than the file can hold"]).toContain(result.error);
+        else {
+          expect(result.value.macros.length).toBeLessThanOrEqual(bytes.length / 87);
+          expect(result.value.macros.flatMap((m) => m.steps).filter((s) => s.t !== "delay").length).toBeLessThanOrEqual(bytes.length / 8);
+        }
       }),
       { numRuns: 2000 },
     );

@@ -1,6 +1,6 @@
 // The macro list file of the maker's Swarm II program: groups of macro records.
 // Counts and strings are big-endian (UTF-16 text), the fields inside a record are
-// little-endian. The reader is strict: anything that does not fit refuses the file.
+// little-endian. A read past the end of the file refuses it.
 import { err, ok, type Result } from "../shared/result";
 import type { StepBody } from "./action";
 import { keyName } from "./keys";
@@ -38,11 +38,11 @@ export interface SwarmFile {
   macros: SwarmMacro[];
 }
 
-/** Thrown by a read past the end of the file or of a record; caught below only. */
-class PastTheEnd extends Error {}
+/** Thrown with the reason the file is refused; caught below only. */
+class Refused extends Error {}
 
-/** Reads forward through `bytes`, refusing any read past their end. */
-class Cursor {
+/** Reads anywhere in `bytes`, refusing any read past their end. */
+class Reader {
   #at = 0;
   readonly #view: DataView;
 
@@ -50,9 +50,32 @@ class Cursor {
     this.#view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
   }
 
+  get at(): number {
+    return this.#at;
+  }
+
+  /** Moving past the end is no read: only a read from there fails. */
+  seek(at: number): void {
+    this.#at = at;
+  }
+
+  bytesAt(at: number, length: number): Uint8Array {
+    if (at + length > this.bytes.length) throw new Refused("file ends early");
+    return this.bytes.subarray(at, at + length);
+  }
+
+  u16leAt(at: number): number {
+    this.bytesAt(at, 2);
+    return this.#view.getUint16(at, true);
+  }
+
+  u32leAt(at: number): number {
+    this.bytesAt(at, 4);
+    return this.#view.getUint32(at, true);
+  }
+
   take(length: number): Uint8Array {
-    if (length > this.bytes.length - this.#at) throw new PastTheEnd("file ends early");
-    const part = this.bytes.subarray(this.#at, this.#at + length);
+    const part = this.bytesAt(this.#at, length);
     this.#at += length;
     return part;
   }
@@ -72,17 +95,6 @@ class Cursor {
   }
 }
 
-function inRecord(record: Uint8Array, end: number): void {
-  if (end > record.length) throw new PastTheEnd("record ends early");
-}
-
-/** Little-endian fields inside one record; reads stay inside the record. */
-function field(record: Uint8Array, at: number, size: 2 | 4): number {
-  inRecord(record, at + size);
-  const view = new DataView(record.buffer, record.byteOffset + at, size);
-  return size === 2 ? view.getUint16(0, true) : view.getUint32(0, true);
-}
-
 function eventStep(code: number, action: number): StepBody {
   const down = action === PRESS;
   const button = mouseButtonOfCode(code);
@@ -94,19 +106,36 @@ function playbackOf(mode: number, count: number, lastDelay: number): SwarmMacro[
   return { mode: kind, count: Math.max(1, count), gapMs: kind === "once" ? 0 : lastDelay };
 }
 
-function macroOf(record: Uint8Array, group: string): SwarmMacro {
-  const mode = field(record, MODE_AT, 2);
-  const count = field(record, COUNT_AT, 2);
-  inRecord(record, NAME_AT + NAME_BYTES);
-  const name = decodeLatin1(record.subarray(NAME_AT, NAME_AT + NAME_BYTES));
-  const events = field(record, EVENT_COUNT_AT, 2);
-  inRecord(record, EVENTS_AT + events * EVENT_BYTES);
+/**
+ * Records may overlap (a declared length shorter than the fields), so what a file can
+ * produce is capped by its size: no more macros than records of bare fields, no more
+ * events than 8-byte events, would fill it.
+ */
+interface Budget {
+  macros: number;
+  events: number;
+}
+
+function spend(budget: Budget, macros: number, events: number): void {
+  budget.macros -= macros;
+  budget.events -= events;
+  if (budget.macros < 0 || budget.events < 0) throw new Refused("more macros or events than the file can hold");
+}
+
+/** Fields are read from the record's first byte on, whatever length it declares. */
+function macroAt(file: Reader, start: number, group: string, budget: Budget): SwarmMacro {
+  const mode = file.u16leAt(start + MODE_AT);
+  const count = file.u16leAt(start + COUNT_AT);
+  const name = decodeLatin1(file.bytesAt(start + NAME_AT, NAME_BYTES));
+  const events = file.u16leAt(start + EVENT_COUNT_AT);
+  spend(budget, 1, events);
   const steps: StepBody[] = [];
   let lastDelay = 0;
   for (let i = 0; i < events; i++) {
-    const at = EVENTS_AT + i * EVENT_BYTES;
-    steps.push(eventStep(record[at]!, record[at + 1]!));
-    lastDelay = field(record, at + 4, 4);
+    const at = start + EVENTS_AT + i * EVENT_BYTES;
+    const [code, action] = file.bytesAt(at, 2);
+    steps.push(eventStep(code!, action!));
+    lastDelay = file.u32leAt(at + 4);
     if (lastDelay > 0 && i < events - 1) steps.push({ t: "delay", ms: lastDelay });
   }
   return {
@@ -119,14 +148,21 @@ function macroOf(record: Uint8Array, group: string): SwarmMacro {
 
 function parse(bytes: Uint8Array): Result<SwarmFile> {
   if (String.fromCharCode(...bytes.subarray(0, MAGIC.length)) !== MAGIC) return err("not a Swarm macro file");
-  const cursor = new Cursor(bytes.subarray(MAGIC.length));
-  const groups = cursor.u32();
+  const file = new Reader(bytes);
+  file.seek(MAGIC.length);
+  const budget: Budget = { macros: Math.floor(bytes.length / EVENTS_AT), events: Math.floor(bytes.length / EVENT_BYTES) };
+  const groups = file.u32();
   const macros: SwarmMacro[] = [];
-  // Every group and record consumes bytes, so hostile counts end at the file's end.
+  // Every group and record length takes bytes from the cursor, so hostile counts end at the file's end.
   for (let g = 0; g < groups; g++) {
-    const group = cursor.text();
-    const records = cursor.u32();
-    for (let r = 0; r < records; r++) macros.push(macroOf(cursor.take(cursor.u32()), group));
+    const group = file.text();
+    const records = file.u32();
+    for (let r = 0; r < records; r++) {
+      const length = file.u32();
+      const start = file.at;
+      macros.push(macroAt(file, start, group, budget));
+      file.seek(start + length);
+    }
   }
   return ok({ groups, macros });
 }
@@ -137,7 +173,7 @@ export function readSwarmFile(bytes: Uint8Array): Result<SwarmFile> {
   try {
     return parse(bytes);
   } catch (e) {
-    if (e instanceof PastTheEnd) return err(e.message);
+    if (e instanceof Refused) return err(e.message);
     throw e;
   }
 }
