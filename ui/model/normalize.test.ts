@@ -107,13 +107,24 @@ describe("normalisation", () => {
       ],
     });
     expect(cfg.profiles.map((p) => [p.id.length > 0, p.name, p.slot])).toEqual([
-      [true, "Profile 1", 1], [true, "Work", 4], [true, "Profile 3", 3],
+      [true, "Profile 1", 1], [true, "Work", 4], [true, "Profile 3", 2],
     ]);
     expect(cfg.profiles[0]!.apps).toEqual(["foo.exe", "bar"]);
     expect(cfg.profiles[1]!.bindings.right).toEqual({ primary: future, shift: { kind: "fn", id: "disable" } });
     expect(cfg.profiles[1]!.bindings).not.toHaveProperty("thumb");
     expect(cfg.activeProfileId).toBe("b");
     expect(cfg.autoSwitch).toEqual({ enabled: false, defaultProfileId: "a" });
+  });
+
+  it.each<[string, unknown[], number[]]>([
+    ["a slot outside 1–5 takes the first free one", [3, 2, 9], [3, 2, 1]],
+    ["missing, 0 and fractional slots never share one", [0, undefined, 2.5], [1, 2, 3]],
+    ["a valid slot is kept even after an invalid one", ["4", 1], [2, 1]],
+    ["a taken slot goes to its first holder", [2, 2, 2], [2, 1, 3]],
+    ["profiles beyond the five slots are dropped", [1, 2, 3, 4, 5, 1], [1, 2, 3, 4, 5]],
+  ])("slots: %s", (_, slots, expected) => {
+    const cfg = normalizeConfig({ profiles: slots.map((slot, i) => ({ id: "p" + i, slot })) });
+    expect(cfg.profiles.map((p) => p.slot)).toEqual(expected);
   });
 
   it.each([

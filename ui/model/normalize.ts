@@ -67,15 +67,36 @@ export function normalizeApps(value: unknown): string[] {
 const isSlot = (value: unknown): value is number =>
   typeof value === "number" && Number.isInteger(value) && value >= 1 && value <= PROFILE_SLOTS;
 
-function normalizeProfile(value: unknown, position: number): Profile {
+function normalizeProfile(value: unknown, position: number, slot: number): Profile {
   const profile = isObject(value) ? value : {};
   return {
     id: text(profile.id, newId("p")),
     name: text(profile.name, profileName(position + 1)),
-    slot: isSlot(profile.slot) ? profile.slot : position + 1,
+    slot,
     bindings: normalizeBindings(profile.bindings),
     apps: normalizeApps(profile.apps),
   };
+}
+
+/**
+ * One onboard slot per profile: two profiles on one slot would overwrite each other on the
+ * mouse at every sync. A valid slot is kept by its first holder; a missing, invalid or
+ * taken one gets the first free slot. Profiles left without a free slot cannot exist on the
+ * mouse and are dropped.
+ */
+function profilesOf(stored: unknown[]): Profile[] {
+  const taken = new Set<number>();
+  const kept = stored.map((value) => {
+    const slot = isObject(value) && isSlot(value.slot) ? value.slot : null;
+    if (slot === null || taken.has(slot)) return null;
+    taken.add(slot);
+    return slot;
+  });
+  const free = Array.from({ length: PROFILE_SLOTS }, (_, i) => i + 1).filter((slot) => !taken.has(slot));
+  return stored.flatMap((value, position) => {
+    const slot = kept[position] ?? free.shift();
+    return slot === undefined ? [] : [normalizeProfile(value, position, slot)];
+  });
 }
 
 /** The primary action of `left` is always the left click: the mouse must stay usable. */
@@ -93,7 +114,7 @@ export function normalizeConfig(raw: unknown): Config {
       .map(normalizeMacro);
   }
   if (Array.isArray(raw.profiles) && raw.profiles.length > 0) {
-    cfg.profiles = raw.profiles.map(normalizeProfile);
+    cfg.profiles = profilesOf(raw.profiles);
   } else if (storedMacros) {
     // The default profiles would otherwise point at a default macro the library no longer has.
     cfg.profiles = defaultProfiles(null);
