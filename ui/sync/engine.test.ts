@@ -87,6 +87,15 @@ describe("connecting", () => {
     expect(host.state.has("written")).toBe(false);
   });
 
+  it("counts a failed Swarm check as not running and goes on", async () => {
+    const host = testHost();
+    host.fail("swarm_running", "cannot list processes", 2); // the first check, then the connection's
+    const { engine } = await started(imported(), host);
+    expect(engine.state).toMatchObject({ swarm: false, error: null });
+    expect(host.commands("read_button_table")).toHaveLength(5);
+    expect(engine.log.some((l) => l.includes("swarm : vérification impossible (cannot list processes)"))).toBe(true);
+  });
+
   it("makes the backup on the first connection only", async () => {
     const host = testHost();
     const { engine } = await started(null, host);
@@ -226,6 +235,23 @@ describe("writes on", () => {
     expect(engine.state.phase).toBe("idle");
   });
 
+  it("forgets a macro slot whose write was cut, so going back to the old version writes it again", async () => {
+    const { host, store, engine } = await started(imported({ deviceWrites: true }));
+    await settle();
+    const macro = store.cfg.macros[0]!;
+    expect(writes(host)).toContain("m0:15");
+    host.fail("write_macro_slot", "KONE XP Air not found");
+    store.updateMacro(macro.id, { playback: { ...macro.playback, gapMs: 300 } });
+    await settle();
+    expect(engine.state.phase).toBe("error");
+    expect(host.state.get("written")).not.toHaveProperty("m:0:15");
+    host.calls.length = 0;
+    store.undo();
+    await settle();
+    expect(writes(host)).toEqual(["m0:15"]);
+    expect(engine.state.phase).toBe("idle");
+  });
+
   it("fails the run when the mouse does not take a table, naming the differing slots", async () => {
     const { host, store, engine } = await started(imported({ deviceWrites: true }));
     await settle();
@@ -344,6 +370,39 @@ describe("restore", () => {
     expect(store.action("wheelClick", "primary")).toEqual({ kind: "fn", id: "mouse.middle" });
     expect(host.state.get("mouseBackup")).toEqual(backup);
     expect(engine.state.phase).toBe("idle");
+  });
+});
+
+describe("a re-read that cannot run", () => {
+  const mouseRight = { kind: "fn", id: "mouse.right" } as const;
+  it.each<[string, (r: Awaited<ReturnType<typeof started>>) => Promise<unknown>]>([
+    ["asked with the mouse away", async ({ host, store, engine }) => {
+      host.status.connected = false;
+      host.emit("device-status", { connected: false });
+      store.setAction("wheelClick", "primary", mouseRight);
+      await engine.reread();
+    }],
+    ["after a restore, the mouse gone before its read", ({ host, store, engine }) => {
+      store.mutate((c) => {
+        c.profiles[0]!.bindings.wheelClick.primary = mouseRight;
+        c.deviceWrites = true;
+      });
+      host.fail("device_status", "KONE XP Air not found");
+      return engine.restore();
+    }],
+  ])("%s runs after a restart", async (_, ask) => {
+    const first = await started(null);
+    const asked = ask(first);
+    await settle();
+    await asked;
+    expect(first.store.action("wheelClick", "primary")).toEqual(mouseRight);
+    const host = first.host;
+    host.status.connected = true;
+    const again = rig(host.access, JSON.parse(JSON.stringify(first.store.cfg)));
+    void again.engine.connect();
+    await settle();
+    expect(again.store.action("wheelClick", "primary")).toEqual({ kind: "fn", id: "mouse.middle" });
+    expect(host.state.get("rereadAsked")).toBe(false);
   });
 });
 

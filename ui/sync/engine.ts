@@ -1,5 +1,5 @@
 import { statusEventOf, type Access } from "../access";
-import { parseButtonTable, toHex, type Entry } from "../formats";
+import { parseButtonTable, toHex, type Bytes, type Entry } from "../formats";
 import { importDevice, PROFILE_SLOTS, type Store } from "../model";
 import { errorText } from "../shared/error-text";
 import { notifyAll } from "../shared/listeners";
@@ -9,7 +9,7 @@ import { diagnosticReport } from "./diagnostic";
 import { createLog } from "./log";
 import { entryDifferences, planSync, type WriteJob } from "./plan";
 import {
-  BACKUP_KEY, backupOf, macroKey, restorePlanOf, tableKey, WRITTEN_KEY, writtenRecordOf, type RestorePlan,
+  BACKUP_KEY, backupOf, macroKey, REREAD_KEY, restorePlanOf, tableKey, WRITTEN_KEY, writtenRecordOf, type RestorePlan,
   type RestoreWrite, type WrittenRecord,
 } from "./records";
 import { pageTimers, type Timers } from "./timers";
@@ -70,6 +70,8 @@ export function createSyncEngine({ store, access, timers = pageTimers, now = Dat
   let rerun = false;
   let lastSent: number | null = null;
   let rereadAsked = false;
+  /** Whether a re-read left asked by an earlier run of the program was looked for. */
+  let storedRereadChecked = false;
   let connecting: Promise<void> = Promise.resolve();
 
   function update(patch: Partial<SyncState>): void {
@@ -96,6 +98,28 @@ export function createSyncEngine({ store, access, timers = pageTimers, now = Dat
 
   // ---- connecting
 
+  /** The request is stored as well, so that a re-read that cannot run now still runs after a restart. */
+  async function setReread(asked: boolean): Promise<void> {
+    rereadAsked = asked;
+    await access.saveState(REREAD_KEY, asked).catch((error: unknown) => log.add("ERREUR relecture : " + errorText(error)));
+  }
+
+  async function checkStoredReread(): Promise<void> {
+    if (storedRereadChecked) return;
+    if ((await access.loadState(REREAD_KEY)) === true) rereadAsked = true;
+    storedRereadChecked = true;
+  }
+
+  /** A failed check must not keep the mouse from connecting: it counts as not running. */
+  async function swarmAtConnect(): Promise<boolean> {
+    try {
+      return await access.swarmRunning();
+    } catch (error) {
+      log.add("swarm : vérification impossible (" + errorText(error) + "), compté comme fermé");
+      return false;
+    }
+  }
+
   async function readTables(): Promise<Entry[][]> {
     const tables: Entry[][] = [];
     update({ phase: "reading", job: { kind: "read", profile: 0 }, done: 0, total: PROFILE_SLOTS });
@@ -121,7 +145,7 @@ export function createSyncEngine({ store, access, timers = pageTimers, now = Dat
       return bytes;
     });
     store.applyDeviceImport(imported.bindings, imported.macros, device.activeProfile, { reread });
-    rereadAsked = false;
+    if (reread) await setReread(false);
   }
 
   async function backUpOnce(): Promise<void> {
@@ -133,7 +157,7 @@ export function createSyncEngine({ store, access, timers = pageTimers, now = Dat
   async function connectOnce(): Promise<void> {
     cancelTimer();
     try {
-      const [status, swarm] = await Promise.all([access.deviceStatus(), access.swarmRunning()]);
+      const [status, swarm] = await Promise.all([access.deviceStatus(), swarmAtConnect()]);
       const changed = JSON.stringify(status) !== JSON.stringify(device);
       device = status;
       setSwarm(swarm);
@@ -144,6 +168,7 @@ export function createSyncEngine({ store, access, timers = pageTimers, now = Dat
         return;
       }
       written = writtenRecordOf(await access.loadState(WRITTEN_KEY));
+      await checkStoredReread();
       const tables = await readTables();
       if (!store.cfg.importedFromDevice || rereadAsked) await importMouse(tables);
       await saveWritten();
@@ -200,10 +225,21 @@ export function createSyncEngine({ store, access, timers = pageTimers, now = Dat
 
   const progress = (done: number, total: number) => update({ done, total });
 
+  /** Macro slots are never read back: a cut write forgets the slot's record, so whatever version comes next is written. */
+  async function writeMacroSlot(profile: number, slot: number, bytes: Bytes): Promise<void> {
+    try {
+      await access.writeMacroSlot(profile, slot, bytes, progress);
+    } catch (error) {
+      delete written[macroKey(profile, slot)];
+      await saveWritten().catch(() => {});
+      throw error;
+    }
+  }
+
   async function writeJob(job: WriteJob, queue: number): Promise<void> {
     writingJob(job.kind, job.profile, job.key, queue);
     if (job.kind === "macro") {
-      await access.writeMacroSlot(job.profile, job.key!, job.bytes, progress);
+      await writeMacroSlot(job.profile, job.key!, job.bytes);
       log.add("macro P" + (job.profile + 1) + "·" + job.key + " écrite (" + job.bytes.length + " o)");
     } else {
       await access.writeButtonTable(job.profile, job.bytes, progress);
@@ -271,7 +307,7 @@ export function createSyncEngine({ store, access, timers = pageTimers, now = Dat
     try {
       for (const [i, w] of slots.entries()) {
         writingJob("macro", w.profile, w.slot, slots.length + tables.length - i);
-        await access.writeMacroSlot(w.profile, w.slot!, w.bytes, progress);
+        await writeMacroSlot(w.profile, w.slot!, w.bytes);
         written[macroKey(w.profile, w.slot!)] = w.hex;
       }
       for (const [i, w] of tables.entries()) {
@@ -320,7 +356,7 @@ export function createSyncEngine({ store, access, timers = pageTimers, now = Dat
       return err(text);
     }
     busy = false;
-    rereadAsked = true;
+    await setReread(true);
     await connect();
     return ok(undefined);
   }
@@ -375,8 +411,8 @@ export function createSyncEngine({ store, access, timers = pageTimers, now = Dat
       return () => void batteryListeners.delete(listener);
     },
     connect,
-    reread() {
-      rereadAsked = true;
+    async reread() {
+      await setReread(true);
       return connect();
     },
     schedule,

@@ -3,11 +3,13 @@ import { PROFILE_SLOTS } from "../model";
 import { isObject } from "../shared/is-object";
 import { err, ok, type Result } from "../shared/result";
 
-// The two state records the engine keeps through the host: what the mouse holds, and
-// the setup it had before Quillspark first wrote to it.
+// The state records the engine keeps through the host: what the mouse holds, the setup
+// it had before Quillspark first wrote to it, and a re-read still to run.
 
 export const WRITTEN_KEY = "written";
 export const BACKUP_KEY = "mouseBackup";
+/** True from a re-read's request until it has run, so a restart still runs it. */
+export const REREAD_KEY = "rereadAsked";
 
 /** Hex text of each record the mouse holds, by "t:<profile>" and "m:<profile>:<slot>". */
 export type WrittenRecord = Record<string, string>;
