@@ -46,6 +46,22 @@ describe("boot", () => {
     expect([host.commands("set_ui_lang"), host.commands("set_autostart")]).toEqual([[{ lang: "en" }], [{ enabled: true }]]);
   });
 
+  it("passes every change of the autostart choice to the host once, whatever made it", async () => {
+    const { store } = (await started()).ctx;
+    const told = () => host.commands("set_autostart").map((a) => a.enabled);
+    store.setStartWithWindows(false);
+    store.renameProfile(store.cfg.activeProfileId, "Arena");
+    store.undo(); // the rename
+    store.undo(); // the switch
+    store.redo();
+    store.replaceConfig({ ...structuredClone(store.cfg), startWithWindows: true });
+    expect(told()).toEqual([true, false, true, false, true]);
+    host.fail("set_autostart", "Permission denied");
+    store.setStartWithWindows(false);
+    await settle(0);
+    expect(toasts.at(-1)).toBe("Start with Windows · Permission denied");
+  });
+
   it("follows a language change: a full render and the host told", async () => {
     await started();
     setLang("fr");

@@ -9,6 +9,7 @@ import { errorText } from "../shared/error-text";
 import { createSyncEngine, startAutoSwitch } from "../sync";
 import { Updater } from "../update";
 import { createActions } from "./actions";
+import { followAutostart } from "./autostart";
 import type { ShellContext } from "./context";
 import { wireContextBar } from "./context-bar";
 import { createRenderer, type Renderer } from "./render";
@@ -83,7 +84,10 @@ export async function boot(doc: Document = document, access: Access = createAcce
   const tellLanguage = () => void access.setUiLang(lang()).catch(logFailure("set_ui_lang"));
   tellLanguage();
   onLangChange(tellLanguage);
-  access.setAutostart(store.cfg.startWithWindows).catch(logFailure("set_autostart"));
+  followAutostart(store, access, {
+    atStart: logFailure("set_autostart"),
+    onChange: (error) => toast(`${t("opt.autostart")} · ${errorText(error)}`, { tone: "bad", icon: "warn" }),
+  });
 
   sync.onLowBattery((pct) => toast(t("bat.low", { pct }), { tone: "warn", icon: "battery" }));
   sync.onSyncError((text) => toast(`${t("sb.sync.error")} · ${text}`, { tone: "bad", icon: "warn" }));

@@ -1,8 +1,7 @@
 // The Options dialog: program-wide settings and tools, each taking effect at once.
 import "./options.css";
 import { lang, onLangChange, setLang, t, type Lang } from "../../i18n";
-import { button, h, openModal, rebuild, segmented, toggleSwitch, toast, type Child } from "../../kit";
-import { errorText } from "../../shared/error-text";
+import { button, h, openModal, rebuild, segmented, toggleSwitch, type Child } from "../../kit";
 import { APP_VERSION } from "../../shared/version";
 import { PUBLISHER_SITE } from "../../shell/links";
 import { backupText, confirmRestore, loadBackupSummary, type BackupSummary } from "./backup";
@@ -33,7 +32,7 @@ interface Opened {
 }
 
 function rows(ctx: OptionsContext, opened: Opened): HTMLElement[] {
-  const { store, access } = ctx;
+  const { store } = ctx;
   const small = (keep: string, label: string, icon: Parameters<typeof button>[0]["icon"], onClick: (e: MouseEvent) => void) =>
     button({ label, icon, size: "xs", keep, onClick });
   return [
@@ -64,11 +63,8 @@ function rows(ctx: OptionsContext, opened: Opened): HTMLElement[] {
         label: t("opt.autostart"),
         showLabel: false,
         keep: "opt-autostart",
-        onChange: (on) => {
-          store.setStartWithWindows(on);
-          // The choice stays as the user set it; the next start tries again.
-          access.setAutostart(on).catch((e) => toast(`${t("opt.autostart")} · ${errorText(e)}`, { tone: "bad", icon: "warn" }));
-        },
+        // The window's start-up wiring passes every change of the choice on to the host.
+        onChange: (on) => store.setStartWithWindows(on),
       }),
     ),
     row("export", t("opt.export"), null, small("opt-export", t("opt.export"), "download", () => exportConfig(store))),
