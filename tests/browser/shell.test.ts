@@ -193,7 +193,44 @@ describe("profile menu", () => {
   });
 });
 
+/** Whether an element shows all of its text, without an ellipsis or a cut. */
+const whole = (page: Page, selector: string) =>
+  page.locator(selector).first().evaluate((el) => el.scrollWidth <= el.clientWidth && el.getBoundingClientRect().right <= window.innerWidth);
+
+const LONG_NAME = "Ranked nights: Valorant, Apex Legends, Overwatch 2 and CS2 with Léa";
+
 describe("narrow window", () => {
+  test.each([
+    ["en", /^Mouse writes off/],
+    ["fr", /^Écriture souris coupée/],
+  ])("at 1100 × 680 a 67-character profile name gives way before the sync text and the link (%s)", async (lang, writesOff) => {
+    expect(LONG_NAME).toHaveLength(67);
+    const session = await newSession({ width: 1100, height: 680 });
+    const first = await session.openInLine();
+    await rename(first, LONG_NAME);
+    await editSomething(first);
+    await pillShows(first, /^Mouse writes off/);
+    await first.evaluate((l) => localStorage.setItem("quillspark.lang", l), lang);
+    await first.waitForFunction(() => localStorage.getItem("quillspark.config.v1")?.includes("Valorant"));
+    await first.close();
+    const page = await session.open();
+    await pillShows(page, writesOff);
+
+    expect(await whole(page, ".sb-sync-text")).toBe(true);
+    expect(await whole(page, ".sb-link")).toBe(true);
+    expect(await whole(page, ".sb-version")).toBe(true);
+    for (const name of [".sb-profile b", "#tb-center .tb-profile"]) {
+      expect(await whole(page, name)).toBe(false);
+      expect(await page.getAttribute(name, "title")).toBe(LONG_NAME);
+    }
+    const [kind, centre, options] = await Promise.all(["#tb-kind", "#tb-center", "#tb-options"].map((s) => page.locator(s).boundingBox()));
+    expect(centre!.x).toBeGreaterThan(kind!.x + kind!.width + 24);
+    expect(centre!.x + centre!.width).toBeLessThan(options!.x - 24);
+    await screenshot(page, `shell-long-name-1100x680-${lang}`);
+    expect(session.errors).toEqual([]);
+  });
+
+
   test("at 1100 × 680 the columns narrow and the key caps and the Layer label go", async () => {
     const page = await started(await newSession({ width: 1100, height: 680 }));
     await editSomething(page);

@@ -181,7 +181,7 @@ describe("banners", () => {
 });
 
 describe("status bar", () => {
-  const items = () => [...document.querySelectorAll("#statusbar > *")].map(text).filter((s) => s !== "");
+  const items = () => [...document.querySelectorAll("#statusbar > :not(.sb-names), .sb-names > *")].map(text).filter((s) => s !== "");
 
   it.each([
     ["simulated", { simulated: true }, "KONE XP Air simulation", "dot-ok"],

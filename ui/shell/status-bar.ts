@@ -13,6 +13,9 @@ import type { OptionsView } from "./view";
 const item = (props: { class?: string; title?: string }, ...children: Child[]) =>
   h("span", { class: ["sb-item", props.class], title: props.title }, ...children);
 
+/** A name that may be cut with an ellipsis, whole in its tooltip. */
+const name = (text: string) => h("b", { class: "sb-name", title: text }, text);
+
 function devicePill({ device }: ShellContext["sync"]): HTMLElement {
   // Away, the link of the last report would be stale: only the name is shown.
   const link = !device.connected ? null : device.simulated ? t("sb.sim") : device.via === "dongle" ? "2.4 GHz" : t("sb.connected");
@@ -35,10 +38,13 @@ function items(ctx: ShellContext, options: OptionsView | null): Child[] {
     item({ class: "sb-sync", title: pill.title }, statusDot(pill.dot), h("span", { class: "sb-sync-text" }, pill.text)),
     state.kept > 0 && item({ title: t("sb.kept.d") }, h("b", null, t("sb.kept", { n: state.kept }))),
     item({ class: "sb-saved" }, store.lastSaved > 0 ? `${t("sb.saved")} · ${formatTime(store.lastSaved)}` : ""),
-    h("span", { class: "sb-gap" }),
-    item({ title: t("profile.slot", { n: profile.slot }) }, t("sb.profile"), " ", h("b", null, profile.name)),
-    store.cfg.autoSwitch.enabled &&
-      item({ title: t("prof.auto.d") }, t("prof.auto"), " ", h("b", null, state.autoExe ?? "—")),
+    // The flexible gap holds the names: they get only the room left, so they give way first.
+    h(
+      "span",
+      { class: "sb-names" },
+      item({ class: "sb-profile", title: t("profile.slot", { n: profile.slot }) }, t("sb.profile"), " ", name(profile.name)),
+      store.cfg.autoSwitch.enabled && item({ class: "sb-auto", title: t("prof.auto.d") }, t("prof.auto"), " ", name(state.autoExe ?? "—")),
+    ),
     item({}, t("sb.macros"), " ", h("b", null, store.cfg.macros.length)),
     battery &&
       item(

@@ -58,7 +58,7 @@ function centre(ctx: ShellContext): Child[] {
         `${battery.level} %`,
       ),
     h("span", { class: "tb-sep", "aria-hidden": "true" }, "·"),
-    h("b", { class: "tb-profile" }, ctx.store.profile().name),
+    h("b", { class: "tb-profile", title: ctx.store.profile().name }, ctx.store.profile().name),
   ];
 }
 
