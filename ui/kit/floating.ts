@@ -2,7 +2,7 @@
 // press, the anchor (and the list row holding it) marked while open, and popovers.
 import "./css/menu.css";
 import { h, type Child } from "./h";
-import { focusables, liveElement } from "./live";
+import { cycleFocus, focusables, liveElement } from "./live";
 import { placeFloating } from "./place";
 import { topModal } from "./stack";
 
@@ -85,11 +85,19 @@ export function showFloating(anchor: HTMLElement, el: HTMLElement, opts: Floatin
       el.remove();
       mark(state.anchor, false);
       opts.onClose?.();
-      if (returnFocus) liveElement(state.anchor)?.focus({ preventScroll: true });
+      if (returnFocus) focusAfterClosing(state.anchor);
     },
   };
   open = state;
   mark(anchor, true);
+}
+
+/** Back to the anchor, unless it lies under an open dialog: then into that dialog. */
+function focusAfterClosing(anchor: HTMLElement): void {
+  const target = liveElement(anchor);
+  const top = topModal();
+  const inReach = !top || (target !== null && top.layer.contains(target));
+  (inReach ? target : (focusables(top.dialog)[0] ?? null))?.focus({ preventScroll: true });
 }
 
 /** After a rebuild the anchor may be a new element: follow it, or close when it is gone. */
@@ -125,9 +133,15 @@ export function openPopover(anchor: HTMLElement, content: Child, opts: PopoverOp
       tabIndex: -1,
       on: {
         keydown: (e) => {
-          if (e.key !== "Escape" || e.defaultPrevented) return;
-          e.preventDefault();
-          closeFloating(true);
+          if (e.defaultPrevented) return;
+          if (e.key === "Escape") {
+            e.preventDefault();
+            closeFloating(true);
+          } else if (e.key === "Tab" && !e.ctrlKey && !e.altKey) {
+            // The open popover is the top layer: focus stays in it until it closes.
+            e.preventDefault();
+            cycleFocus(el, e.shiftKey);
+          }
         },
       },
     },

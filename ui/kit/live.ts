@@ -20,6 +20,16 @@ export function liveElement(el: Element | null | undefined): HTMLElement | null 
 const FOCUSABLE =
   'a[href], button, input:not([type="hidden"]), select, textarea, [tabindex], [contenteditable="true"]';
 
+/** Moves focus to the next (or previous) element reachable with Tab inside `root`, wrapping around. */
+export function cycleFocus(root: ParentNode, backwards: boolean): void {
+  const list = focusables(root);
+  if (list.length === 0) return;
+  // The focused element, not a key event's target: a menu closed by this Tab has handed focus back to its anchor.
+  const at = list.indexOf(document.activeElement as HTMLElement);
+  const next = backwards ? (at <= 0 ? list.length - 1 : at - 1) : (at + 1) % list.length;
+  list[next]!.focus();
+}
+
 /** Enabled, visible elements reachable with Tab, in document order. */
 export function focusables(root: ParentNode): HTMLElement[] {
   return [...root.querySelectorAll<HTMLElement>(FOCUSABLE)].filter(

@@ -6,7 +6,7 @@ import { h } from "./h";
 import { openMenu } from "./menu";
 import { openModal } from "./modal";
 import { modalStack } from "./stack";
-import { floatingOpen } from "./floating";
+import { floatingOpen, openPopover } from "./floating";
 
 const key = (k: string, init: KeyboardEventInit = {}): void => {
   const target = document.activeElement ?? document.body;
@@ -68,6 +68,20 @@ test("Tab in a menu inside the dialog closes it and moves on from its anchor", (
   openMenu(anchor, [{ label: "item", run: () => {} }]);
   key("Tab");
   expect([floatingOpen(), focused()]).toEqual([false, "after"]);
+});
+
+test("a popover opened over the dialog from outside it keeps Tab until it closes, then focus goes into the dialog", () => {
+  openModal({ title: "T", closeLabel: "x", body: button({ label: "in dialog" }) });
+  openPopover(opener, [button({ label: "Later" }), button({ label: "Install" })], { label: "Update" });
+  expect(focused()).toBe("Later");
+  key("Tab");
+  expect(focused()).toBe("Install");
+  key("Tab");
+  expect([floatingOpen(), focused()]).toEqual([true, "Later"]);
+  key("Tab", { shiftKey: true });
+  expect(focused()).toBe("Install");
+  key("Escape");
+  expect([floatingOpen(), modalStack.length, focused()]).toEqual([false, 1, "x"]);
 });
 
 describe("closing", () => {

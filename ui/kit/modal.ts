@@ -6,7 +6,7 @@ import { iconButton } from "./buttons";
 import { h, type Child } from "./h";
 import { icon, type IconName } from "./icons";
 import { closeFloating } from "./floating";
-import { focusables, liveElement } from "./live";
+import { cycleFocus, focusables, liveElement } from "./live";
 import { modalStack, topModal, type OpenModal } from "./stack";
 import { uid } from "./uid";
 
@@ -50,16 +50,6 @@ function initialFocus(dialog: HTMLElement, close: HTMLElement): HTMLElement {
   return field ?? dialog.querySelector<HTMLElement>(".dialog-actions .btn-primary:not(:disabled)") ?? close;
 }
 
-function trapTab(dialog: HTMLElement, e: KeyboardEvent): void {
-  e.preventDefault();
-  const list = focusables(dialog);
-  if (list.length === 0) return;
-  // The focused element, not the event's target: a menu closed by this Tab has handed focus back to its anchor.
-  const at = list.indexOf(document.activeElement as HTMLElement);
-  const next = e.shiftKey ? (at <= 0 ? list.length - 1 : at - 1) : (at + 1) % list.length;
-  list[next]!.focus();
-}
-
 function onKey(e: KeyboardEvent): void {
   const top = topModal();
   if (!top || e.defaultPrevented) return;
@@ -68,7 +58,8 @@ function onKey(e: KeyboardEvent): void {
     // A menu or popover open inside the dialog goes first.
     if (!closeFloating(true)) top.close();
   } else if (e.key === "Tab" && !e.ctrlKey && !e.altKey) {
-    trapTab(top.dialog, e);
+    e.preventDefault();
+    cycleFocus(top.dialog, e.shiftKey);
   }
 }
 
