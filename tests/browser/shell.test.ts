@@ -128,6 +128,25 @@ describe("writing to the mouse", () => {
   });
 });
 
+describe("banners", () => {
+  test("with the Swarm and writes-off banners both shown, a toast sits below them and leaves Turn writing on reachable", async () => {
+    const page = await warmStart("?mockSwarm");
+    await editSomething(page);
+    await page.locator("#stage .banner").nth(1).waitFor();
+    await chooseInProfileMenu(page, "→ 3 · Profile 3");
+    await toastShown(page, "Copied into slot 3");
+    const toast = await page.locator(".toast").boundingBox();
+    const last = await page.locator("#stage .banner").nth(1).boundingBox();
+    expect(toast!.y).toBeGreaterThan(last!.y + last!.height);
+    const fix = page.locator(".banner button", { hasText: "Turn writing on" });
+    const at = (await fix.boundingBox())!;
+    expect(await page.evaluate(([x, y]) => document.elementFromPoint(x!, y!)?.closest("button")?.textContent, [at.x + at.width / 2, at.y + at.height / 2])).toBe(
+      "Turn writing on",
+    );
+    await screenshot(page, "shell-two-banners-toast-1380x860");
+  });
+});
+
 describe("shortcuts", () => {
   test("F1–F4 switch workspaces even while typing; 2 there types", async () => {
     const page = await started(await newSession());

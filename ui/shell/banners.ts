@@ -57,6 +57,12 @@ function bannerElement(banner: Banner): HTMLElement {
   );
 }
 
+/** The toast column's usual place leaves room for one banner; below more of them, it moves down. */
+export function placeToasts(toasts: HTMLElement, banners: number): void {
+  const count = String(banners);
+  if (toasts.dataset.banners !== count) toasts.dataset.banners = count;
+}
+
 /** The column of banners, or nothing when there is none. */
 export function bannerColumn(banners: readonly Banner[]): HTMLElement | null {
   return banners.length === 0 ? null : h("div", { class: "banners" }, banners.map(bannerElement));

@@ -2,7 +2,7 @@
 // rebuild; the inspector's scroll is kept per workspace.
 import { rebuild } from "../kit";
 import type { Workspace } from "../model";
-import { bannerColumn, shellBanners } from "./banners";
+import { bannerColumn, placeToasts, shellBanners } from "./banners";
 import type { ShellContext } from "./context";
 import type { Skeleton } from "./skeleton";
 import type { WorkspaceView } from "./view";
@@ -27,6 +27,7 @@ export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, W
       rebuild(sk.outliner, view.outliner(ctx));
       const banners = workspaceTab(ws).banners ? [...shellBanners(ctx), ...(view.banners?.(ctx) ?? [])] : [];
       rebuild(sk.stage, bannerColumn(banners), view.stage(ctx));
+      placeToasts(sk.toasts, banners.length);
       const inspector = view.inspector(ctx);
       sk["insp-head"].hidden = inspector.head === undefined;
       rebuild(sk["insp-head"], inspector.head);
