@@ -135,14 +135,18 @@ describe("banners", () => {
     await page.locator("#stage .banner").nth(1).waitFor();
     await chooseInProfileMenu(page, "→ 3 · Profile 3");
     await toastShown(page, "Copied into slot 3");
-    const toast = await page.locator(".toast").boundingBox();
-    const last = await page.locator("#stage .banner").nth(1).boundingBox();
-    expect(toast!.y).toBeGreaterThan(last!.y + last!.height);
-    const fix = page.locator(".banner button", { hasText: "Turn writing on" });
-    const at = (await fix.boundingBox())!;
-    expect(await page.evaluate(([x, y]) => document.elementFromPoint(x!, y!)?.closest("button")?.textContent, [at.x + at.width / 2, at.y + at.height / 2])).toBe(
-      "Turn writing on",
-    );
+    await pillShows(page, /^Mouse writes off/); // the writes-off banner is back after the pending change
+    // Measured in one go: every render rebuilds the banners.
+    const seenThere = await page.evaluate(() => {
+      const toast = [...document.querySelectorAll(".toast:not(.leaving)")].find((t) => t.textContent?.includes("slot 3"))!;
+      const banners = document.querySelectorAll("#stage .banner");
+      const fix = [...banners[1]!.querySelectorAll("button")].find((b) => b.textContent === "Turn writing on")!.getBoundingClientRect();
+      return {
+        below: toast.getBoundingClientRect().top > banners[1]!.getBoundingClientRect().bottom,
+        onFix: document.elementFromPoint(fix.x + fix.width / 2, fix.y + fix.height / 2)?.closest("button")?.textContent,
+      };
+    });
+    expect(seenThere).toEqual({ below: true, onFix: "Turn writing on" });
     await screenshot(page, "shell-two-banners-toast-1380x860");
   });
 });
