@@ -55,6 +55,19 @@ for f in test-results/*.counts; do
   echo "   $(basename "$f" .counts): $p passed, $q failed"
   passed=$((passed + p)) failed=$((failed + q))
 done
+# The failed cases by name, last, so that the end of a long log says what broke.
+node -e '
+  const fs = require("fs");
+  for (const f of fs.readdirSync("test-results").filter((n) => n.endsWith(".json"))) {
+    let r; try { r = JSON.parse(fs.readFileSync("test-results/" + f, "utf8")); } catch { continue; }
+    for (const file of r.testResults ?? []) {
+      if (file.status === "failed" && !(file.assertionResults ?? []).some((a) => a.status === "failed"))
+        console.log(`   FAILED ${f.replace(".json", "")}: ${file.name}\n      ${String(file.message ?? "").split("\n")[0].slice(0, 300)}`);
+      for (const a of file.assertionResults ?? [])
+        if (a.status === "failed") console.log(`   FAILED ${f.replace(".json", "")}: ${a.fullName}\n      ${(a.failureMessages ?? []).join(" ").split("\n")[0].slice(0, 300)}`);
+    }
+  }'
+grep -h -E '^\s+[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Subprocess aborted|Not Run)' test-results/*.log 2>/dev/null | sed 's/^/   FAILED ctest: /'
 [ "$failed" -eq 0 ] || status=1
 echo "$passed passed, $failed failed"
 exit $status
