@@ -43,4 +43,6 @@ export { rebuild, rebuilding } from "./rebuild";
 export { findKept, liveElement } from "./live";
 export { isTyping } from "./typing";
 export { foldText, foldMatch } from "./fold";
+export { searchField, type SearchFieldOptions } from "./search-field";
+export { svg, type SvgProps } from "./svg";
 export { reducedMotion } from "./motion";

@@ -127,6 +127,7 @@ describe("operations", () => {
     ["setAutoSwitch", (s) => s.setAutoSwitch({ enabled: false }), true, false],
     ["addMacro", (s) => s.addMacro(newMacro()), true, false],
     ["addMacros", (s) => s.addMacros([newMacro(), newMacro()]), true, false],
+    ["addMacroToSlot", (s) => s.addMacroToSlot(newMacro(), "right", "shift"), true, true],
     ["updateMacro (unbound)", (s) => s.updateMacro(s.cfg.macros[1]!.id, { name: "x" }), true, false],
     ["updateMacro (bound)", (s) => s.updateMacro(s.cfg.macros[0]!.id, { name: "x" }), true, true],
     ["deleteMacro", (s) => s.deleteMacro(s.cfg.macros[1]!.id), true, true],
@@ -148,6 +149,8 @@ describe("operations", () => {
     ["removeApp of a name not listed", (s) => s.removeApp(s.profile().id, "x.exe")],
     ["updateMacro of an unknown id", (s) => s.updateMacro("nope", { name: "x" })],
     ["deleteMacro of an unknown id", (s) => s.deleteMacro("nope")],
+    ["addMacroToSlot on the locked slot", (s) => s.addMacroToSlot(newMacro(), "left", "primary")],
+    ["swapLayers of the button with the locked slot", (s) => s.swapLayers("left")],
   ])("%s changes nothing", (_, operation) => {
     const { store, changes } = harness();
     expect(operation(store)).toBe(false);
@@ -205,6 +208,17 @@ describe("operations", () => {
     store.updateMacro(id, (m) => void m.steps.pop(), { checkpoint: false, quiet: true });
     const macro = store.macro(id)!;
     expect([macro.name, macro.playback.mode, macro.steps.length]).toEqual(["Fast", "toggle", 2]);
+  });
+
+  it("adds a macro to a slot as one step: selected, bound, and gone again after one undo", () => {
+    const { store } = harness();
+    const added = newMacro();
+    expect(store.addMacroToSlot(added, "right", "shift")).toBe(true);
+    expect([store.macro(added.id)?.name, store.action("right", "shift"), store.ui.selMacro]).toEqual([
+      "New macro", bindMacro(added.id), added.id,
+    ]);
+    store.undo();
+    expect([store.macro(added.id), store.action("right", "shift"), store.canUndo()]).toEqual([undefined, DISABLE, false]);
   });
 
   it("selects what replaceConfig and addMacro bring", () => {

@@ -6,6 +6,7 @@ import { defaultConfig, factoryBindings } from "./defaults";
 import { applyImport, type DeviceImportOptions } from "./apply-import";
 import { lockLeftClick, normalizeConfig } from "./normalize";
 import type { AutoSwitch, Bindings, ButtonBinding, Config, Macro, Profile } from "./types";
+import { hasLockedSlot, holdsEasyShift, isLockedSlot } from "./slot-rules";
 import { startUi, type UiState } from "./ui-state";
 import { LAYERS, macroInUse, macroUses, playsMacro, type MacroUse } from "./uses";
 
@@ -71,6 +72,8 @@ export interface Store {
   replaceConfig(next: Config): void;
   setAutoSwitch(patch: Partial<AutoSwitch>): void;
   addMacro(macro: Macro): void;
+  /** Adds the macro, selects it and gives it to the slot, in one undo step; refuses the locked slot. */
+  addMacroToSlot(macro: Macro, button: ButtonId, layer: Layer): boolean;
   addMacros(macros: readonly Macro[]): void;
   updateMacro(id: string, change: MacroChange, options?: Pick<MutateOptions, "checkpoint" | "quiet">): boolean;
   deleteMacro(id: string): boolean;
@@ -102,7 +105,7 @@ export function createStore(deps: StoreDeps): Store {
   const profileById = (id: string) => cfg.profiles.find((p) => p.id === id);
   const profile = () => profileById(cfg.activeProfileId) ?? cfg.profiles[0]!;
   const macro = (id: string) => cfg.macros.find((m) => m.id === id);
-  const refused = (button: ButtonId, layer: Layer) => !isButtonId(button) || (button === "left" && layer === "primary");
+  const refused = (button: ButtonId, layer: Layer) => !isButtonId(button) || isLockedSlot(button, layer);
 
   async function save(): Promise<void> {
     saveTimer = undefined;
@@ -194,7 +197,7 @@ export function createStore(deps: StoreDeps): Store {
     binding: (button) => profile().bindings[button],
     action: (button, layer) => profile().bindings[button][layer],
     macro,
-    hasEasyShift: (p = profile()) => Object.values(p.bindings).some((b) => b.primary.kind === "fn" && b.primary.id === "easyshift"),
+    hasEasyShift: (p = profile()) => Object.values(p.bindings).some(holdsEasyShift),
     macroUses: (id) => macroUses(cfg, id),
     canUndo: () => undoStack.length > 0,
     canRedo: () => redoStack.length > 0,
@@ -204,7 +207,7 @@ export function createStore(deps: StoreDeps): Store {
     setAction,
     resetButton: (button, layer) => isButtonId(button) && setAction(button, layer, factoryAction(button, layer)),
     swapLayers(button) {
-      if (refused(button, "primary")) return false;
+      if (!isButtonId(button) || hasLockedSlot(button)) return false;
       mutate(() => {
         const b = profile().bindings[button];
         [b.primary, b.shift] = [b.shift, b.primary];
@@ -256,6 +259,15 @@ export function createStore(deps: StoreDeps): Store {
         c.macros.push(structuredClone(m));
         select({ selMacro: m.id });
       }, { device: false });
+    },
+    addMacroToSlot(m, button, layer) {
+      if (refused(button, layer)) return false;
+      mutate((c) => {
+        c.macros.push(structuredClone(m));
+        profile().bindings[button][layer] = { kind: "macro", macroId: m.id };
+        select({ selMacro: m.id });
+      });
+      return true;
     },
     addMacros: (list) => mutate((c) => void c.macros.push(...structuredClone(list)), { device: false }),
     updateMacro(id, change, options = {}) {

@@ -1,7 +1,7 @@
 // Banners at the top of the stage: the maker's program running, and unwritten changes
 // while writing to the mouse is off.
 import { t } from "../i18n";
-import { button, confirmDialog, h, icon } from "../kit";
+import { button, confirmDialog, h, icon, type Child } from "../kit";
 import type { ShellContext } from "./context";
 import type { Banner } from "./view";
 
@@ -63,7 +63,8 @@ export function placeToasts(toasts: HTMLElement, banners: number): void {
   if (toasts.dataset.banners !== count) toasts.dataset.banners = count;
 }
 
-/** The column of banners, or nothing when there is none. */
-export function bannerColumn(banners: readonly Banner[]): HTMLElement | null {
-  return banners.length === 0 ? null : h("div", { class: "banners" }, banners.map(bannerElement));
+/** The column of banners with the workspace's note under them, or nothing when both are absent. */
+export function bannerColumn(banners: readonly Banner[], note: Child = null): HTMLElement | null {
+  const noted = note !== null && note !== undefined && note !== false;
+  return banners.length === 0 && !noted ? null : h("div", { class: "banners" }, banners.map(bannerElement), note);
 }

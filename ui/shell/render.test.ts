@@ -166,6 +166,23 @@ describe("banners", () => {
     expect(titles()).toEqual([]);
   });
 
+  it("puts a workspace's own banners and note after the window's, in the same column", () => {
+    const noted: WorkspaceView = {
+      outliner: () => null,
+      stage: () => null,
+      inspector: () => ({ body: null }),
+      banners: () => [{ id: "own", tone: "warning", title: "Own", line: "line" }],
+      bannerNote: () => h("i", { class: "note" }, "note"),
+    };
+    start({ ...PLUGS, views: { ...PLUGS.views, assign: noted, macros: noted } });
+    ctx.sync.state = { ...ctx.sync.state, swarm: true };
+    ctx.store.refresh();
+    const column = [...document.querySelectorAll("#stage .banners > *")];
+    expect(column.map((el) => text(el.querySelector(".banner-title") ?? el))).toEqual(["Swarm II is open", "Own", "note"]);
+    ctx.store.setUi({ ws: "macros" });
+    expect($("#stage .banners")).toBeNull();
+  });
+
   it("turns writing on after a plain confirmation", async () => {
     ctx.sync.state = { ...ctx.sync.state, phase: "readonly", queue: 1 };
     ctx.store.refresh();

@@ -29,6 +29,8 @@ export interface WorkspaceView {
   inspector(ctx: ShellContext): InspectorContent;
   /** Banners of the workspace's own, shown below the window's (Swarm, writes off). */
   banners?(ctx: ShellContext): Banner[];
+  /** A note of the workspace's own under the banners, in their column. */
+  bannerNote?(ctx: ShellContext): Child;
   /** Stops what the workspace runs in the background (recording, playback, listening). */
   stop?(): void;
 }

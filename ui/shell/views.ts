@@ -1,5 +1,6 @@
 // The views plugged into the window: each workspace's builders, and the Options dialog
 // with the update popover. A workspace module replaces its placeholder here.
+import { assignView } from "../views/assign";
 import { optionsView } from "../views/options";
 import { profilesView } from "../views/profiles";
 import { testerView } from "../views/tester";
@@ -8,7 +9,7 @@ import type { Plugs } from "./view";
 
 export const PLUGS: Plugs = {
   views: {
-    assign: placeholderView("assign"),
+    assign: assignView,
     macros: placeholderView("macros"),
     profiles: profilesView,
     tester: testerView,

@@ -26,8 +26,9 @@ export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, W
       sk.stage.dataset.ws = ws;
       rebuild(sk.outliner, view.outliner(ctx));
       const banners = workspaceTab(ws).banners ? [...shellBanners(ctx), ...(view.banners?.(ctx) ?? [])] : [];
-      rebuild(sk.stage, bannerColumn(banners), view.stage(ctx));
-      placeToasts(sk.toasts, banners.length);
+      const note = workspaceTab(ws).banners ? view.bannerNote?.(ctx) : null;
+      rebuild(sk.stage, bannerColumn(banners, note), view.stage(ctx));
+      placeToasts(sk.toasts, banners.length + (note ? 1 : 0));
       const inspector = view.inspector(ctx);
       sk["insp-head"].hidden = inspector.head === undefined;
       rebuild(sk["insp-head"], inspector.head);

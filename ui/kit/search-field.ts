@@ -1,0 +1,41 @@
+// A search or filter field: a search icon, spell checking and completion off, and
+// Escape clearing a non-empty text without going further.
+import "./css/controls.css";
+import { h } from "./h";
+import { icon } from "./icons";
+
+export interface SearchFieldOptions {
+  value: string;
+  placeholder: string;
+  /** Stable name that keeps focus and selection across rebuilds. */
+  keep: string;
+  onInput: (text: string) => void;
+  onKeyDown?: (e: KeyboardEvent) => void;
+  class?: string;
+}
+
+export function searchField(opts: SearchFieldOptions): HTMLElement {
+  const input: HTMLInputElement = h("input", {
+    type: "search",
+    class: "field search-input",
+    value: opts.value,
+    placeholder: opts.placeholder,
+    spellcheck: false,
+    autocomplete: "off",
+    "aria-label": opts.placeholder,
+    "data-keep": opts.keep,
+    on: {
+      input: () => opts.onInput(input.value),
+      keydown: (e) => {
+        if (e.key === "Escape" && input.value !== "") {
+          e.preventDefault();
+          e.stopPropagation();
+          opts.onInput("");
+          return;
+        }
+        opts.onKeyDown?.(e);
+      },
+    },
+  });
+  return h("label", { class: ["search", opts.class] }, icon("search", 12, "search-icon"), input);
+}

@@ -1,0 +1,31 @@
+// Hovering a hot zone or a row: classes toggled on the elements already there and the
+// one floating tag moved into place; the columns are never rebuilt for it.
+import type { ButtonId } from "../../formats";
+import { placeTag } from "./tag-place";
+
+const HOT = "hot";
+
+/** Marks every hot zone and the row of `button` (none: clears the marks). */
+export function highlightButton(doc: Document, button: ButtonId | null): void {
+  for (const el of doc.querySelectorAll(`.${HOT}`)) el.classList.remove(HOT);
+  if (button === null) return;
+  for (const el of doc.querySelectorAll(`[data-btn="${button}"]`)) el.classList.add(HOT);
+}
+
+/** Shows the tag beside `zone`, inside `stage` (the tag's offset parent). */
+export function showTag(stage: HTMLElement, tag: HTMLElement, zone: Element, content: Node[]): void {
+  tag.replaceChildren(...content);
+  tag.hidden = false;
+  const area = stage.getBoundingClientRect();
+  const box = zone.getBoundingClientRect();
+  const at = placeTag(
+    { left: box.left - area.left, top: box.top - area.top, right: box.right - area.left, bottom: box.bottom - area.top },
+    { width: tag.offsetWidth, height: tag.offsetHeight },
+    { width: area.width, height: area.height },
+  );
+  tag.style.transform = `translate(${Math.round(at.left)}px, ${Math.round(at.top)}px)`;
+}
+
+export function hideTag(tag: HTMLElement): void {
+  tag.hidden = true;
+}

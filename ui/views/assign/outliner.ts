@@ -1,0 +1,114 @@
+// The button list: head with its summary chips and filter, the Top and Side groups, one
+// row per button with both of its slots. The selected row is the list's one tab stop.
+import { BUTTONS, type ButtonId, type ButtonInfo, type Layer } from "../../formats";
+import { t } from "../../i18n";
+import { chip, findKept, h, pill, searchField } from "../../kit";
+import type { AssignCommands } from "./commands";
+import { filterButtons } from "./filter";
+import { highlightButton } from "./hover";
+import { slotOf } from "./slot";
+import { slotChip, zoneTile } from "./tiles";
+
+const LAYERS: readonly Layer[] = ["primary", "shift"];
+
+function summaryChips(cmd: AssignCommands): HTMLElement[] {
+  const { store } = cmd;
+  const withMacro = BUTTONS.filter((b) => LAYERS.some((layer) => store.action(b.id, layer).kind === "macro")).length;
+  return [
+    withMacro > 0 && chip({ text: t("sum.macros", { n: withMacro }), tone: "info" }),
+    !store.hasEasyShift() && chip({ text: t("sum.noShift"), tone: "warn", dot: "warn" }),
+  ].filter((c): c is HTMLSpanElement => c !== false);
+}
+
+function row(cmd: AssignCommands, info: ButtonInfo, tabStop: boolean): HTMLElement {
+  const { ui } = cmd.store;
+  const selected = ui.selBtn === info.id;
+  return h(
+    "div",
+    {
+      class: ["row", "as-row", selected && "selected"],
+      role: "treeitem",
+      "aria-selected": selected,
+      tabIndex: tabStop ? 0 : -1,
+      "data-keep": "btn:" + info.id,
+      "data-btn": info.id,
+      on: {
+        click: () => cmd.select(info.id),
+        mouseenter: (e) => highlightButton((e.currentTarget as HTMLElement).ownerDocument, info.id),
+        mouseleave: (e) => highlightButton((e.currentTarget as HTMLElement).ownerDocument, null),
+      },
+    },
+    zoneTile(info),
+    h(
+      "div",
+      { class: "as-row-main" },
+      h("div", { class: "as-row-label" }, t("btn." + info.id)),
+      h("div", { class: "as-row-chips" }, LAYERS.map((layer) => slotChip(slotOf(cmd.store, info.id, layer), layer, layer === ui.layer))),
+    ),
+  );
+}
+
+/** Enter goes on into the picker, or to the slot tiles when the slot offers none. */
+function focusInspector(doc: Document): void {
+  const target = findKept(doc, "pick-search") ?? findKept(doc, `slot:primary`);
+  target?.focus();
+}
+
+function onListKey(cmd: AssignCommands, list: HTMLElement, e: KeyboardEvent): void {
+  const rows = [...list.querySelectorAll<HTMLElement>("[role='treeitem']")];
+  const at = rows.indexOf(e.target as HTMLElement);
+  if (at < 0) return;
+  const id = rows[at]!.dataset.btn as ButtonId;
+  if (e.key === "ArrowDown" || e.key === "ArrowUp") {
+    e.preventDefault();
+    const next = rows[Math.max(0, Math.min(rows.length - 1, at + (e.key === "ArrowDown" ? 1 : -1)))]!.dataset.btn as ButtonId;
+    cmd.select(next);
+    findKept(list.ownerDocument, "btn:" + next)?.focus();
+  } else if (e.key === "Enter" || e.key === " ") {
+    e.preventDefault();
+    cmd.select(id);
+    if (e.key === "Enter") focusInspector(list.ownerDocument);
+  }
+}
+
+export function buildOutliner(cmd: AssignCommands): HTMLElement[] {
+  const { store } = cmd;
+  const { ui } = store;
+  const groups = filterButtons(ui.btnQuery, store);
+  const visible = groups.flatMap((g) => g.buttons.map((b) => b.id));
+  const tabStop = [ui.selBtn, "left", visible[0]].find((id) => id && visible.includes(id as ButtonId));
+
+  const head = h(
+    "div",
+    { class: "as-ol-head" },
+    h("div", { class: "as-ol-title" }, h("span", null, t("ol.buttons")), pill(BUTTONS.length)),
+    h("div", { class: "as-ol-chips" }, summaryChips(cmd)),
+    searchField({
+      value: ui.btnQuery,
+      placeholder: t("ol.filter"),
+      keep: "btn-filter",
+      onInput: (text) => store.setUi({ btnQuery: text }),
+    }),
+  );
+  const list: HTMLElement = h(
+    "div",
+    {
+      class: "as-list",
+      role: "tree",
+      "aria-label": t("ol.buttons"),
+      "data-keep-scroll": "assign-list",
+      on: { keydown: (e) => onListKey(cmd, list, e) },
+    },
+    groups.length === 0
+      ? h("div", { class: "as-nomatch" }, t("ol.noMatch", { q: ui.btnQuery.trim() }))
+      : groups.map((group) =>
+          h(
+            "div",
+            { class: "as-group", role: "group", "aria-label": t("zone." + group.zone) },
+            h("div", { class: "as-group-head", "aria-hidden": "true" }, h("span", null, t("zone." + group.zone)), pill(group.buttons.length)),
+            group.buttons.map((b) => row(cmd, b, b.id === tabStop)),
+          ),
+        ),
+  );
+  return [head, list];
+}
