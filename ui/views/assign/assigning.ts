@@ -1,6 +1,7 @@
 // Every change the workspace makes to a slot, with its toast. The undo toast on screen
-// always belongs to the latest change: an older one is dismissed, so its Undo cannot
-// take back a later change.
+// always belongs to the workspace's latest change (an older one is dismissed), and its
+// Undo acts only while the slots still hold what that change left: after Ctrl+Z it would
+// take back something else.
 import type { Action, ButtonId, Layer } from "../../formats";
 import { sameAction } from "../../formats";
 import { t } from "../../i18n";
@@ -24,13 +25,17 @@ const buttonLabel = (button: ButtonId): string => t("btn." + button);
 export function createAssigner(store: Store): Assigner {
   let undoToast: ToastHandle | null = null;
 
-  function undoable(message: string, icon: IconName): void {
+  /** The toast of a change to `button`'s slots, whose Undo takes it back while nothing else changed them. */
+  function undoable(message: string, icon: IconName, button: ButtonId): void {
+    const left = JSON.stringify(store.binding(button));
+    const profile = store.profile().id;
     undoToast?.dismiss();
     undoToast = toast(message, {
       icon,
       action: {
         label: t("undo"),
         run: () => {
+          if (store.profile().id !== profile || JSON.stringify(store.binding(button)) !== left) return;
           if (store.undo()) toast(t("undone"), { icon: "undo" });
         },
       },
@@ -42,6 +47,7 @@ export function createAssigner(store: Store): Assigner {
     undoable(
       t("insp.assigned", { fn: labelOf(store, store.action(button, layer)), btn: buttonLabel(button), layer: layerName(layer) }),
       "check",
+      button,
     );
 
   return {
@@ -56,7 +62,7 @@ export function createAssigner(store: Store): Assigner {
     },
     reset(button, layer) {
       if (!store.resetButton(button, layer)) return false;
-      undoable(`${buttonLabel(button)} · ${t("insp.reset")}`, "undo");
+      undoable(`${buttonLabel(button)} · ${t("insp.reset")}`, "undo", button);
       return true;
     },
     swap(button) {
@@ -64,7 +70,7 @@ export function createAssigner(store: Store): Assigner {
         lockToast();
         return false;
       }
-      undoable(`${buttonLabel(button)} · ${t("insp.swap")}`, "swap");
+      undoable(`${buttonLabel(button)} · ${t("insp.swap")}`, "swap", button);
       return true;
     },
     assignNewMacro(button, layer, macro) {
