@@ -1,0 +1,55 @@
+// In the page: boots the window on the simulated mouse, selects the right button with the
+// picker's Mouse category open, then times full renders (each started by a store change,
+// the layer flipped) and hovers over hot zones and rows, each with the layout it causes.
+import { boot } from "../ui/shell";
+
+declare global {
+  interface Window {
+    assignTimes?: { dom: number[]; layout: number[]; zone: number[]; row: number[]; rebuiltByHover: boolean };
+  }
+}
+
+const WARM_UP = 50;
+const RUNS = Number(new URLSearchParams(location.search).get("runs") ?? 500);
+
+const shell = await boot();
+const { store } = shell.ctx;
+await new Promise((resolve) => setTimeout(resolve, 1500)); // the first sync run settles
+store.setUi({ ws: "assign", selBtn: "right", openCat: "standard" });
+
+const dom: number[] = [];
+const layout: number[] = [];
+for (let i = 0; i < WARM_UP + RUNS; i++) {
+  const start = performance.now();
+  store.setUi({ layer: i % 2 === 0 ? "shift" : "primary" });
+  const built = performance.now();
+  void document.body.offsetHeight; // style and layout of the new elements
+  const laidOut = performance.now();
+  if (i < WARM_UP) continue;
+  dom.push(built - start);
+  layout.push(laidOut - start);
+}
+
+/** Hovers each target in turn (leaving the one before), timing each with its layout. */
+function hovers(targets: Element[]): number[] {
+  const times: number[] = [];
+  let previous: Element | null = null;
+  for (let i = 0; i < WARM_UP + RUNS; i++) {
+    const target = targets[i % targets.length]!;
+    const start = performance.now();
+    previous?.dispatchEvent(new MouseEvent("mouseleave"));
+    target.dispatchEvent(new MouseEvent("mouseenter"));
+    void document.body.offsetHeight;
+    const end = performance.now();
+    previous = target;
+    if (i >= WARM_UP) times.push(end - start);
+  }
+  previous?.dispatchEvent(new MouseEvent("mouseleave"));
+  return times;
+}
+
+const list = document.querySelector(".as-list")!.firstElementChild;
+const zone = hovers([...document.querySelectorAll(".as-pic path[data-btn]")]);
+const row = hovers([...document.querySelectorAll(".as-row")]);
+const rebuiltByHover = document.querySelector(".as-list")?.firstElementChild !== list;
+window.assignTimes = { dom, layout, zone, row, rebuiltByHover };
