@@ -54,4 +54,8 @@ it("a reassignment made in the real window is written to the emulated mouse's bu
 
   await until(holdsMiddle, 30_000, "the mouse's table to hold Middle click on the right button");
   await app.inLine();
+
+  // On Linux the program path is worded for it.
+  await app.eval(`document.querySelector("[data-keep='cat:launch']").click()`);
+  expect(await app.eval(`return document.querySelector("[data-keep='launch-path']").placeholder`)).toBe("/usr/bin/app");
 });
