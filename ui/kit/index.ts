@@ -39,7 +39,7 @@ export { modalOpen } from "./stack";
 export { openMenu, type MenuEntry, type MenuItem, type MenuOptions } from "./menu";
 export { openPopover, closeFloating, floatingOpen, type PopoverOptions } from "./floating";
 export { placeFloating } from "./place";
-export { rebuild, rebuilding } from "./rebuild";
+export { rebuild, rebuildAll, rebuilding } from "./rebuild";
 export { findKept, liveElement } from "./live";
 export { isTyping } from "./typing";
 export { foldText, foldMatch } from "./fold";

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { beforeEach, expect, test } from "vitest";
 import { h } from "./h";
-import { rebuild } from "./rebuild";
+import { rebuild, rebuildAll } from "./rebuild";
 
 let region: HTMLElement;
 let outside: HTMLInputElement;
@@ -62,4 +62,21 @@ test.each([
   before().focus();
   rebuild(region, view());
   expect(document.activeElement).toBe(after());
+});
+
+test("several regions at once: each keeps its focus, selection and scroll, read before any of them changes", () => {
+  const second = h("div", null, view());
+  document.body.append(second);
+  region.scrollTop = 40;
+  const old = second.querySelector<HTMLInputElement>("[data-keep=name]")!;
+  old.focus();
+  old.setSelectionRange(1, 3);
+  rebuildAll([
+    [region, view("A")],
+    [second, view("Bravo")],
+  ]);
+  const now = second.querySelector<HTMLInputElement>("[data-keep=name]")!;
+  expect([region.scrollTop, field("name").value, document.activeElement, now.value, now.selectionStart, now.selectionEnd]).toEqual([
+    40, "A", now, "Bravo", 1, 3,
+  ]);
 });

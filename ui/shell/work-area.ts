@@ -1,6 +1,6 @@
 // The three columns, filled by the current workspace's builders through the keep-focus
 // rebuild; the inspector's scroll is kept per workspace.
-import { rebuild } from "../kit";
+import { rebuildAll } from "../kit";
 import type { Workspace } from "../model";
 import { bannerColumn, placeToasts, shellBanners } from "./banners";
 import type { ShellContext } from "./context";
@@ -23,16 +23,22 @@ export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, W
       const body = sk["insp-body"];
       if (shown !== null && shown !== ws) inspectorScroll.set(shown, body.scrollTop);
 
-      sk.stage.dataset.ws = ws;
-      rebuild(sk.outliner, view.outliner(ctx));
-      const banners = workspaceTab(ws).banners ? [...shellBanners(ctx), ...(view.banners?.(ctx) ?? [])] : [];
-      const note = workspaceTab(ws).banners ? view.bannerNote?.(ctx) : null;
-      rebuild(sk.stage, bannerColumn(banners, note), view.stage(ctx));
-      placeToasts(sk.toasts, banners.length + (note ? 1 : 0));
+      const outliner = view.outliner(ctx);
+      const tabBanners = workspaceTab(ws).banners;
+      const banners = tabBanners ? [...shellBanners(ctx), ...(view.banners?.(ctx) ?? [])] : [];
+      const note = tabBanners ? view.bannerNote?.(ctx) : null;
+      const stage = view.stage(ctx);
       const inspector = view.inspector(ctx);
+      // Every column is read before any changes: one layout for them all.
+      rebuildAll([
+        [sk.outliner, outliner],
+        [sk.stage, [bannerColumn(banners, note), stage]],
+        [sk["insp-head"], inspector.head],
+        [body, inspector.body],
+      ]);
+      sk.stage.dataset.ws = ws;
+      placeToasts(sk.toasts, banners.length + (note ? 1 : 0));
       sk["insp-head"].hidden = inspector.head === undefined;
-      rebuild(sk["insp-head"], inspector.head);
-      rebuild(body, inspector.body);
 
       if (shown !== ws) body.scrollTop = inspectorScroll.get(ws) ?? 0;
       shown = ws;

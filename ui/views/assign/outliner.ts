@@ -39,12 +39,8 @@ function row(cmd: AssignCommands, info: ButtonInfo, tabStop: boolean): HTMLEleme
       },
     },
     zoneTile(info),
-    h(
-      "div",
-      { class: "as-row-main" },
-      h("div", { class: "as-row-label" }, t("btn." + info.id)),
-      h("div", { class: "as-row-chips" }, LAYERS.map((layer) => slotChip(slotOf(cmd.store, info.id, layer), layer, layer === ui.layer))),
-    ),
+    h("div", { class: "as-row-label" }, t("btn." + info.id)),
+    h("div", { class: "as-row-chips" }, LAYERS.map((layer) => slotChip(slotOf(cmd.store, info.id, layer), layer, layer === ui.layer))),
   );
 }
 

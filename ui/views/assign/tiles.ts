@@ -24,6 +24,6 @@ export function slotChip(slot: Slot, layer: Layer, current: boolean): HTMLElemen
     },
     h("b", null, layerShort(layer)),
     slot.locked && icon("lock", 10),
-    h("span", { class: "as-fchip-label" }, slot.label),
+    slot.label,
   );
 }
