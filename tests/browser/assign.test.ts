@@ -165,6 +165,19 @@ describe("hotkey capture", () => {
     expect(await page.getAttribute("#ctx-tools .seg-item.current", "data-keep")).toBe("layer:shift");
   });
 
+  test("a menu opened meanwhile gets its keys: the capture ends without assigning", async () => {
+    const page = await started();
+    await page.click(zone("wheelClick"));
+    await page.click("[data-keep='cat:hotkey']");
+    await page.click("[data-keep='hk-btn']");
+    await page.click("#ctx-profile");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("Escape");
+    expect(await page.locator(".menu").count()).toBe(0);
+    expect(await text(page, "[data-keep='hk-btn']")).toBe("Set");
+    expect(await text(page, ".as-hk-caps")).toBe("—");
+  });
+
   test("a layer change ends a capture without assigning", async () => {
     const page = await started();
     await page.click(zone("wheelClick"));
