@@ -7,6 +7,7 @@ import { sameAction } from "../../formats";
 import { t } from "../../i18n";
 import { toast, type IconName, type ToastHandle } from "../../kit";
 import type { Macro, Store } from "../../model";
+import { undoAndTell } from "../../shell/actions";
 import { labelOf, layerName } from "./slot";
 
 export type Assigned = "same" | "locked" | "done";
@@ -35,8 +36,7 @@ export function createAssigner(store: Store): Assigner {
       action: {
         label: t("undo"),
         run: () => {
-          if (store.profile().id !== profile || JSON.stringify(store.binding(button)) !== left) return;
-          if (store.undo()) toast(t("undone"), { icon: "undo" });
+          if (store.profile().id === profile && JSON.stringify(store.binding(button)) === left) undoAndTell(store);
         },
       },
     });
