@@ -279,7 +279,7 @@ describe("screenshots", () => {
     await page.hover(zone("easyShift", "side"));
     await screenshot(page, `assign-${lang}-${width}x${height}`);
     const cut = await page.evaluate(() =>
-      [...document.querySelectorAll<HTMLElement>(".as-item-label, .as-cat-label, .as-ihead-title, .btn-label, .as-hint > span")]
+      [...document.querySelectorAll<HTMLElement>(".as-item-label, .as-cat, .as-ihead-title, .btn-label, .as-hint > span")]
         .filter((el) => el.scrollWidth > el.clientWidth + 1)
         .map((el) => el.textContent),
     );

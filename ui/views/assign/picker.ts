@@ -36,10 +36,10 @@ function item(cmd: AssignCommands, target: Target, entry: ItemEntry): HTMLElemen
   );
 }
 
+/** A category header: its icon and label, and a chevron (drawn by the stylesheet) when it opens and closes. */
 function category(cmd: AssignCommands, entry: CategoryEntry): HTMLElement {
-  const content = [iconOf(entry.icon), h("span", { class: "as-cat-label" }, entry.label)];
   const cls = ["as-cat", entry.open && "open", entry.accent && "accent"];
-  if (!entry.toggles) return h("div", { class: [...cls, "static"] }, content);
+  if (!entry.toggles) return h("div", { class: [...cls, "static"] }, iconOf(entry.icon), entry.label);
   return h(
     "button",
     {
@@ -49,8 +49,8 @@ function category(cmd: AssignCommands, entry: CategoryEntry): HTMLElement {
       "data-keep": "cat:" + entry.id,
       on: { click: () => cmd.toggleCategory(entry.id) },
     },
-    content,
-    icon("chev", 12, "as-cat-chev"),
+    iconOf(entry.icon),
+    entry.label,
   );
 }
 

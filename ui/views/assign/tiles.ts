@@ -4,13 +4,9 @@ import type { ButtonInfo, Layer } from "../../formats";
 import { h, icon, isIconName } from "../../kit";
 import { layerName, layerShort, type Slot } from "./slot";
 
-export function buttonIcon(info: ButtonInfo): SVGSVGElement {
-  return icon(isIconName(info.icon) ? info.icon : "btn", 12);
-}
-
-/** A tile tinted by the button's zone, holding its icon. */
-export const zoneTile = (info: ButtonInfo, large = false): HTMLElement =>
-  h("span", { class: ["as-tile", `as-tile-${info.zone}`, large && "as-tile-lg"], "aria-hidden": "true" }, buttonIcon(info));
+/** The button's icon on a tile tinted by its zone (the icon's own box, padded). */
+export const zoneTile = (info: ButtonInfo, large = false): SVGSVGElement =>
+  icon(isIconName(info.icon) ? info.icon : "btn", large ? 16 : 12, `as-tile as-tile-${info.zone}${large ? " as-tile-lg" : ""}`);
 
 export const isOff = (slot: Slot): boolean => slot.notApplicable || (slot.action.kind === "fn" && slot.action.id === "disable");
 
