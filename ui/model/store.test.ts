@@ -96,6 +96,17 @@ describe("change cycle", () => {
     expect([store.cfg.deviceWrites, store.canUndo(), changes(), deviceChanges()]).toEqual([true, false, 0, 0]);
   });
 
+  it("counts every change of the configuration in its revision, quiet ones and undo included, but not the UI state", () => {
+    const { store } = harness();
+    const start = store.revision;
+    store.mutate((cfg) => void (cfg.deviceWrites = true), { quiet: true, checkpoint: false });
+    store.setStartWithWindows(false);
+    store.setUi({ ws: "macros" });
+    store.refresh();
+    store.undo();
+    expect(store.revision - start).toBe(3);
+  });
+
   it("keeps notifying when a listener throws", () => {
     const { store, changes } = harness();
     vi.spyOn(console, "error").mockImplementation(() => undefined);

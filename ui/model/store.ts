@@ -40,6 +40,8 @@ export interface Store {
   readonly ui: UiState;
   /** Time of the last completed save, 0 before the first. */
   readonly lastSaved: number;
+  /** Grows with every change of the configuration (quiet ones, undo and redo included). */
+  readonly revision: number;
 
   subscribe(listener: Listener): () => void;
   onDeviceChange(listener: Listener): () => void;
@@ -92,6 +94,7 @@ export function createStore(deps: StoreDeps): Store {
   let cfg = defaultConfig();
   let ui = startUi();
   let lastSaved = 0;
+  let revision = 0;
   let saveTimer: ReturnType<typeof setTimeout> | undefined;
   const undoStack: string[] = [];
   const redoStack: string[] = [];
@@ -120,6 +123,7 @@ export function createStore(deps: StoreDeps): Store {
   }
 
   function commit(quiet: boolean, device: boolean): void {
+    revision++;
     if (!quiet) notifyAll(listeners);
     clearTimeout(saveTimer);
     saveTimer = setTimeout(() => void save(), SAVE_DELAY_MS);
@@ -176,6 +180,9 @@ export function createStore(deps: StoreDeps): Store {
     },
     get lastSaved() {
       return lastSaved;
+    },
+    get revision() {
+      return revision;
     },
 
     subscribe(listener) {
@@ -300,6 +307,7 @@ export function createStore(deps: StoreDeps): Store {
     redo: () => travel(redoStack, undoStack),
     load(raw) {
       cfg = normalizeConfig(raw);
+      revision++;
       undoStack.length = 0;
       redoStack.length = 0;
       select({ selMacro: firstMacroId(), selProfile: cfg.activeProfileId });

@@ -1,0 +1,85 @@
+// The stage: the step editor of the selected macro, with the recording zone, the
+// timeline, the unbalanced-input notice and the step list.
+import { t } from "../../i18n";
+import { button, emptyState, h, notice, primaryButton, type Child } from "../../kit";
+import { macroFigures, newMacro, type Macro, type Store } from "../../model";
+import type { ShellContext } from "../../shell/context";
+import { LIVE_LINE_ID, type MacroActivity } from "./activity";
+import { RECORDING_ZONE } from "./recorder";
+import { stepList } from "./step-list";
+import { liveLine, msText } from "./summary";
+import { openTemplates } from "./templates";
+import { timelineOf } from "./timeline";
+import { drawTimeline } from "./timeline-svg";
+import { editorToolbar } from "./toolbar";
+
+const section = (title: string, aside: Child, ...body: Child[]) =>
+  h("section", { class: "mac-section" }, h("div", { class: "mac-section-head" }, h("h3", null, title), h("span", null, aside)), body);
+
+function recordingZone(macro: Macro): HTMLElement {
+  return h(
+    "div",
+    { class: RECORDING_ZONE },
+    h("div", { class: "mac-rec-title" }, h("span", { class: "mac-rec-dot", "aria-hidden": "true" }), t("mac.record")),
+    h("div", { class: "mac-rec-line" }, t("mac.recording")),
+    h("div", { class: "mac-rec-live", id: LIVE_LINE_ID, "aria-live": "off" }, liveLine(macro)),
+  );
+}
+
+function emptyMacro(store: Store, activity: MacroActivity, macro: Macro): HTMLElement {
+  const empty = emptyState({ icon: "macro", title: t("mac.empty.t"), text: t("mac.empty.d") });
+  empty.append(
+    h(
+      "div",
+      { class: "mac-empty-actions" },
+      primaryButton({ label: t("mac.record"), icon: "record", keep: "mac-empty-record", onClick: () => activity.startRecording(macro.id) }),
+      button({
+        label: t("ol.templates"),
+        icon: "wand",
+        keep: "mac-empty-templates",
+        onClick: (e) => openTemplates(e.currentTarget as HTMLElement, store),
+      }),
+    ),
+  );
+  return empty;
+}
+
+function noMacro(store: Store, activity: MacroActivity): HTMLElement {
+  const empty = emptyState({ icon: "macro", title: t("mac.none.t"), text: t("mac.none.d") });
+  empty.append(
+    primaryButton({
+      label: t("ol.newMacro"),
+      icon: "plus",
+      keep: "mac-none-new",
+      onClick: () => {
+        activity.stop();
+        store.addMacro(newMacro());
+      },
+    }),
+  );
+  return empty;
+}
+
+export function macrosStage(ctx: ShellContext, activity: MacroActivity): Child {
+  const { store } = ctx;
+  const macro = store.ui.selMacro === null ? undefined : store.macro(store.ui.selMacro);
+  if (!macro) return noMacro(store, activity);
+  const recording = activity.recordingId() === macro.id;
+  const figures = macroFigures(macro);
+  const inputs = macro.steps.some((step) => step.t !== "delay");
+  return h(
+    "div",
+    { class: "mac-stage" },
+    editorToolbar(store, activity, macro),
+    h(
+      "div",
+      { class: "mac-sheet", "data-keep-scroll": "mac-sheet" },
+      recording && recordingZone(macro),
+      inputs && section(t("mac.timeline"), msText(figures.totalDelayMs), drawTimeline(timelineOf(macro.steps, macro.playback))),
+      !recording && figures.unreleased > 0 && notice({ tone: "warn", text: t("mac.unbalanced", { n: figures.unreleased }) }),
+      macro.steps.length > 0
+        ? section(t("mac.steps"), macro.steps.length, stepList(store, activity, macro))
+        : !recording && emptyMacro(store, activity, macro),
+    ),
+  );
+}

@@ -1,0 +1,109 @@
+// The step list: one row per step with its kind, what it is, the press/release chip or
+// the delay field, and the tools that move, copy and delete it.
+import { keyLabel, type MacroStep } from "../../formats";
+import { t } from "../../i18n";
+import { h, icon, iconButton, scrubField, showDecimal, type IconName } from "../../kit";
+import type { Macro, Store } from "../../model";
+import type { MacroActivity } from "./activity";
+import { deleteStep, delayMs, duplicateStep, flipStep, MAX_DELAY_MS, moveStep, setDelay } from "./step-edits";
+
+type StepEdit = (steps: readonly MacroStep[], index: number) => MacroStep[];
+
+/** One undoable change of the step list, found by the step's id at the time of the click. */
+function editStep(store: Store, macroId: string, stepId: string, edit: StepEdit): void {
+  store.updateMacro(macroId, (m) => {
+    const index = m.steps.findIndex((s) => s.id === stepId);
+    if (index >= 0) m.steps = edit(m.steps, index);
+  });
+}
+
+const KIND_ICONS: Record<MacroStep["t"], IconName> = { key: "kbd", mouse: "mouse", wheel: "wheel", delay: "clock" };
+
+function stepText(step: MacroStep): string {
+  if (step.t === "key") return keyLabel(step.code);
+  if (step.t === "mouse") return t("mac.mb." + step.button);
+  if (step.t === "wheel") return t("mac.step.wheel", { dir: t("mac.dir." + step.dir) });
+  return t("mac.step.wait");
+}
+
+/**
+ * A delay drag changes a draft only: the macro takes the final value in one change when
+ * the gesture ends, so nothing is saved or redrawn under the pointer meanwhile.
+ */
+function delayField(store: Store, activity: MacroActivity, macroId: string, step: MacroStep & { t: "delay" }): HTMLElement {
+  const keep = `mac-step:${step.id}:ms`;
+  const draft = () => (activity.delayDraft?.stepId === step.id ? activity.delayDraft : null);
+  return scrubField({
+    label: t("mac.step.wait"),
+    unit: "ms",
+    title: t("mac.add.delay"),
+    min: 0,
+    max: MAX_DELAY_MS,
+    step: 1,
+    decimals: 0,
+    keep,
+    get: () => draft()?.ms ?? step.ms,
+    begin: () => void (activity.delayDraft = { stepId: step.id, ms: step.ms }),
+    set: (value) => {
+      const d = draft();
+      if (!d) return;
+      d.ms = delayMs(value);
+      // A render during the drag leaves a new field behind: it shows the draft too.
+      const shown = document.querySelector<HTMLInputElement>(`[data-keep="${keep}"]`);
+      if (shown && shown.ownerDocument.activeElement !== shown) shown.value = showDecimal(d.ms, 0);
+    },
+    commit: () => {
+      const d = draft();
+      activity.delayDraft = null;
+      if (d && d.ms !== step.ms) editStep(store, macroId, step.id, (steps, i) => setDelay(steps, i, d.ms));
+    },
+  });
+}
+
+function stepRow(store: Store, activity: MacroActivity, macro: Macro, step: MacroStep, index: number): HTMLElement {
+  const edit = (e: StepEdit) => () => editStep(store, macro.id, step.id, e);
+  const tool = (name: string, glyph: IconName, label: string, run: () => void, disabled = false) =>
+    iconButton({ icon: glyph, label, size: "xs", disabled, keep: `mac-step:${step.id}:${name}`, onClick: run });
+  const last = macro.steps.length - 1;
+  return h(
+    "div",
+    {
+      class: ["mac-step", "mac-step-" + step.t, activity.playingStep() === step.id && "playing"],
+      role: "listitem",
+      "data-step": step.id,
+    },
+    h("span", { class: "mac-step-n" }, index + 1),
+    h("span", { class: "mac-step-kind" }, icon(KIND_ICONS[step.t] ?? "macro", 12)),
+    step.t === "delay"
+      ? delayField(store, activity, macro.id, step)
+      : h("span", { class: "mac-step-text" }, stepText(step)),
+    (step.t === "key" || step.t === "mouse") &&
+      h(
+        "button",
+        {
+          type: "button",
+          class: ["chip", step.down ? "chip-accent" : "chip-quiet", "mac-flip"],
+          title: t("mac.flip"),
+          "data-keep": `mac-step:${step.id}:flip`,
+          on: { click: edit(flipStep) },
+        },
+        t(step.down ? "mac.step.down" : "mac.step.up"),
+      ),
+    h(
+      "span",
+      { class: "mac-step-tools" },
+      tool("up", "up", t("mac.moveUp"), edit((s, i) => moveStep(s, i, -1)), index === 0),
+      tool("down", "down", t("mac.moveDown"), edit((s, i) => moveStep(s, i, 1)), index === last),
+      tool("dup", "copy", t("mac.dup"), edit(duplicateStep)),
+      tool("del", "trash", t("mac.del"), edit(deleteStep)),
+    ),
+  );
+}
+
+export function stepList(store: Store, activity: MacroActivity, macro: Macro): HTMLElement {
+  return h(
+    "div",
+    { class: "mac-steps", role: "list", "aria-label": t("mac.steps") },
+    macro.steps.map((step, index) => stepRow(store, activity, macro, step, index)),
+  );
+}

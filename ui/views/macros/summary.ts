@@ -1,0 +1,45 @@
+// The figures a macro is shown with: its library summary and the Playback card's
+// Cycle, Rate and Total, in the current language.
+import { formatNumber, t } from "../../i18n";
+import { macroFigures, type Macro } from "../../model";
+
+const looping = (macro: Macro): boolean => macro.playback.mode !== "once";
+const endless = (macro: Macro): boolean => macro.playback.mode === "hold" || macro.playback.mode === "toggle";
+
+/** Passes per second: only for a macro that loops, with a cycle above 0. */
+export function macroRate(macro: Macro): number | null {
+  const { cycleMs } = macroFigures(macro);
+  return looping(macro) && cycleMs > 0 ? 1000 / cycleMs : null;
+}
+
+/** A duration in whole ms: "1,250 ms". */
+export const msText = (ms: number): string => `${formatNumber(ms)} ms`;
+
+/** "12.5/s", or "—" without a rate. */
+export function rateText(macro: Macro): string {
+  const rate = macroRate(macro);
+  return rate === null ? "—" : `${formatNumber(rate, 1)}/s`;
+}
+
+/** The library row's summary: "420 ms", "×3 · 420 ms", "∞ · 10.0/s" or "—". */
+export function macroSummary(macro: Macro): string {
+  if (endless(macro)) return macroRate(macro) === null ? "—" : `${t("mac.inf")} · ${rateText(macro)}`;
+  const total = msText(macroFigures(macro).totalMs ?? 0);
+  return macro.playback.mode === "repeat" ? `×${macro.playback.count} · ${total}` : total;
+}
+
+export interface PlaybackFigures {
+  /** The total delay of one pass. */
+  cycle: string;
+  rate: string;
+  /** The whole play, or ∞ when it loops until stopped. */
+  total: string;
+}
+
+export function playbackFigures(macro: Macro): PlaybackFigures {
+  const { totalDelayMs, totalMs } = macroFigures(macro);
+  return { cycle: msText(totalDelayMs), rate: rateText(macro), total: totalMs === null ? t("mac.inf") : msText(totalMs) };
+}
+
+/** The recording zone's live line: the number of steps and the total delay. */
+export const liveLine = (macro: Macro): string => `${macro.steps.length} · ${msText(macroFigures(macro).totalDelayMs)}`;

@@ -1,0 +1,48 @@
+// The Used by card: every button and layer that plays the macro, each with a way to it.
+import { t } from "../../i18n";
+import { button, card, h, icon } from "../../kit";
+import type { Macro, MacroUse, Store } from "../../model";
+import type { MacroActivity } from "./activity";
+
+/** Shows the use in Assignment, on its profile, layer and button. */
+function showUse(store: Store, activity: MacroActivity, use: MacroUse): void {
+  activity.stop();
+  if (store.cfg.activeProfileId !== use.profileId) store.setActiveProfile(use.profileId);
+  store.setUi({ ws: "assign", layer: use.layer, selBtn: use.button });
+}
+
+export function usedByCard(store: Store, activity: MacroActivity, macro: Macro): HTMLElement {
+  const uses = store.macroUses(macro.id);
+  return card({
+    title: t("insp.usedBy"),
+    summary: uses.length > 0 ? String(uses.length) : "—",
+    body:
+      uses.length === 0
+        ? h("p", { class: "mac-desc" }, t("insp.unused"))
+        : h(
+            "div",
+            { class: "mac-uses" },
+            uses.map((use) =>
+              h(
+                "div",
+                { class: "mac-use" },
+                icon(use.layer === "shift" ? "layers" : "mouse", 12),
+                h(
+                  "span",
+                  { class: "mac-use-text" },
+                  h("span", null, t("btn." + use.button)),
+                  " ",
+                  h("span", { class: "mac-use-layer" }, t(`layer.${use.layer}.short`)),
+                  h("span", { class: "muted" }, " · " + (store.profileById(use.profileId)?.name ?? "")),
+                ),
+                button({
+                  label: t("insp.goto"),
+                  size: "xs",
+                  keep: `mac-use:${use.profileId}:${use.button}:${use.layer}`,
+                  onClick: () => showUse(store, activity, use),
+                }),
+              ),
+            ),
+          ),
+  });
+}
