@@ -156,13 +156,17 @@ export function macrosOutliner(ctx: ShellContext, activity: MacroActivity): Chil
           store.addMacro(newMacro());
         },
       }),
-      button({
-        label: t("ol.templates"),
-        icon: "wand",
-        keep: "mac-templates",
-        onClick: (e) => openTemplates(e.currentTarget as HTMLElement, store),
-      }),
-      iconButton({ icon: "download", label: t("ol.import"), keep: "mac-import", onClick: () => importSwarmMacros(store) }),
+      h(
+        "div",
+        { class: "mac-ol-foot-more" },
+        button({
+          label: t("ol.templates"),
+          icon: "wand",
+          keep: "mac-templates",
+          onClick: (e) => openTemplates(e.currentTarget as HTMLElement, store),
+        }),
+        iconButton({ icon: "download", label: t("ol.import"), keep: "mac-import", onClick: () => importSwarmMacros(store) }),
+      ),
     ),
   ];
 }
