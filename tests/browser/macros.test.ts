@@ -213,6 +213,10 @@ describe("the mouse's memory", () => {
     await expect.poll(() => page.locator(".mac-mem-sum").textContent()).toBe("962 / 958");
     expect(await page.locator(".mac-issues .notice-danger").textContent()).toBe("Too long for a mouse slot (960 bytes): NOT written. Shorten it.");
     expect(await page.locator(".mac-meter").getAttribute("class")).toContain("over");
+    // Only the rows in sight are drawn; scrolling down brings the last ones.
+    expect(await page.locator(".mac-step").count()).toBeLessThan(60);
+    await page.locator(".mac-sheet").evaluate((sheet) => sheet.scrollTo({ top: sheet.scrollHeight }));
+    await expect.poll(() => page.locator(".mac-step .mac-step-n").last().textContent()).toBe("482");
 
     await page.waitForFunction(() => window.pills.includes("Changes pending…") && window.pills.at(-1) === "Mouse up to date");
     expect(await slots()).toEqual(written);

@@ -67,19 +67,18 @@ export function macrosStage(ctx: ShellContext, activity: MacroActivity): Child {
   const recording = activity.recordingId() === macro.id;
   const figures = macroFigures(macro);
   const inputs = macro.steps.some((step) => step.t !== "delay");
+  const steps = macro.steps.length > 0 ? stepList(store, activity, macro) : null;
   return h(
     "div",
     { class: "mac-stage" },
     editorToolbar(store, activity, macro),
     h(
       "div",
-      { class: "mac-sheet", "data-keep-scroll": "mac-sheet" },
+      { class: "mac-sheet", "data-keep-scroll": "mac-sheet", on: { scroll: () => steps?.follow() } },
       recording && recordingZone(macro),
       inputs && section(t("mac.timeline"), msText(figures.totalDelayMs), drawTimeline(timelineOf(macro.steps, macro.playback))),
       !recording && figures.unreleased > 0 && notice({ tone: "warn", text: t("mac.unbalanced", { n: figures.unreleased }) }),
-      macro.steps.length > 0
-        ? section(t("mac.steps"), macro.steps.length, stepList(store, activity, macro))
-        : !recording && emptyMacro(store, activity, macro),
+      steps ? section(t("mac.steps"), macro.steps.length, steps.el) : !recording && emptyMacro(store, activity, macro),
     ),
   );
 }

@@ -2,10 +2,11 @@
 // the delay field, and the tools that move, copy and delete it.
 import { keyLabel, type MacroStep } from "../../formats";
 import { t } from "../../i18n";
-import { h, icon, iconButton, scrubField, showDecimal, type IconName } from "../../kit";
+import { h, icon, iconButton, rebuild, scrubField, showDecimal, type IconName } from "../../kit";
 import type { Macro, Store } from "../../model";
 import type { MacroActivity } from "./activity";
 import { deleteStep, delayMs, duplicateStep, flipStep, MAX_DELAY_MS, moveStep, setDelay } from "./step-edits";
+import { sameWindow, STEP_PITCH, stepWindow, type StepWindow } from "./step-window";
 
 type StepEdit = (steps: readonly MacroStep[], index: number) => MacroStep[];
 
@@ -70,7 +71,10 @@ function stepRow(store: Store, activity: MacroActivity, macro: Macro, step: Macr
     {
       class: ["mac-step", "mac-step-" + step.t, activity.playingStep() === step.id && "playing"],
       role: "listitem",
+      "aria-setsize": macro.steps.length,
+      "aria-posinset": index + 1,
       "data-step": step.id,
+      style: { top: `${index * STEP_PITCH}px` },
     },
     h("span", { class: "mac-step-n" }, index + 1),
     h("span", { class: "mac-step-kind" }, icon(KIND_ICONS[step.t] ?? "macro", 12)),
@@ -100,10 +104,54 @@ function stepRow(store: Store, activity: MacroActivity, macro: Macro, step: Macr
   );
 }
 
-export function stepList(store: Store, activity: MacroActivity, macro: Macro): HTMLElement {
-  return h(
-    "div",
-    { class: "mac-steps", role: "list", "aria-label": t("mac.steps") },
-    macro.steps.map((step, index) => stepRow(store, activity, macro, step, index)),
+/** The rows of the window, and the focused row wherever it is, so that focus stays on it. */
+function rows(store: Store, activity: MacroActivity, macro: Macro, window: StepWindow): HTMLElement[] {
+  const focused = document.activeElement?.closest<HTMLElement>(".mac-step")?.dataset.step;
+  return macro.steps.flatMap((step, index) =>
+    (index >= window.first && index < window.end) || step.id === focused ? [stepRow(store, activity, macro, step, index)] : [],
   );
+}
+
+/** The part of the list the sheet shows, in the list's coordinates; null before the first layout. */
+function inSight(list: HTMLElement | null): { top: number; height: number } | null {
+  const sheet = list?.closest<HTMLElement>(".mac-sheet");
+  if (!list || !sheet || sheet.clientHeight === 0) return null;
+  return { top: sheet.scrollTop - list.offsetTop, height: sheet.clientHeight };
+}
+
+export interface StepList {
+  el: HTMLElement;
+  /** Draws the rows that scrolling brought into sight. */
+  follow(): void;
+}
+
+/**
+ * A long macro draws only the rows in sight: the window comes from the list on screen,
+ * whose scroll the new sheet takes over, and moves with the sheet's scrolling.
+ */
+export function stepList(store: Store, activity: MacroActivity, macro: Macro): StepList {
+  let window = stepWindow(macro.steps.length, inSight(document.querySelector<HTMLElement>("#stage .mac-steps")));
+  let frame = 0;
+  const el = h(
+    "div",
+    {
+      class: "mac-steps",
+      role: "list",
+      "aria-label": t("mac.steps"),
+      style: { height: `${macro.steps.length * STEP_PITCH}px` },
+    },
+    rows(store, activity, macro, window),
+  );
+  return {
+    el,
+    follow() {
+      frame ||= requestAnimationFrame(() => {
+        frame = 0;
+        const next = stepWindow(macro.steps.length, inSight(el));
+        if (!el.isConnected || sameWindow(next, window)) return;
+        window = next;
+        rebuild(el, rows(store, activity, macro, window));
+      });
+    },
+  };
 }

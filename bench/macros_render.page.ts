@@ -1,0 +1,53 @@
+// In the page: boots the window on the simulated mouse with a 200-step macro selected in
+// Macros, times full renders (timeline and memory card included) with their layout,
+// then times each input of a recording into that macro.
+import type { StepBody } from "../ui/formats";
+import { newId, withStepIds } from "../ui/model";
+import { boot } from "../ui/shell";
+
+declare global {
+  interface Window {
+    macroTimes?: { render: number[]; input: number[] };
+  }
+}
+
+const WARM_UP = 50;
+const RENDERS = 300;
+const INPUTS = 200;
+const KEYS = ["KeyW", "KeyA", "KeyS", "KeyD", "Space", "ShiftLeft"];
+
+const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+
+const shell = await boot();
+const { store } = shell.ctx;
+await new Promise((resolve) => setTimeout(resolve, 1500)); // the first sync run settles
+
+const steps: StepBody[] = [];
+for (let i = 0; steps.length < 200; i++) {
+  const code = KEYS[i % KEYS.length]!;
+  steps.push({ t: "key", code, down: true }, { t: "delay", ms: 15 + (i % 7) }, { t: "key", code, down: false }, { t: "delay", ms: 30 });
+}
+store.addMacro({
+  id: newId("m"), name: "Bench 200", group: "Bench", steps: withStepIds(steps),
+  playback: { mode: "repeat", count: 3, gapMs: 50 }, runOn: "device",
+});
+store.setUi({ ws: "macros" });
+
+const render: number[] = [];
+for (let i = 0; i < WARM_UP + RENDERS; i++) {
+  const start = performance.now();
+  store.refresh();
+  void document.body.offsetHeight; // style and layout of the new elements
+  if (i >= WARM_UP) render.push(performance.now() - start);
+}
+
+document.querySelector<HTMLButtonElement>("[data-keep='mac-record']")!.click();
+const input: number[] = [];
+for (let i = 0; i < INPUTS; i++) {
+  const event = new KeyboardEvent(i % 2 === 0 ? "keydown" : "keyup", { code: "KeyQ", key: "q", bubbles: true });
+  const start = performance.now();
+  window.dispatchEvent(event);
+  input.push(performance.now() - start);
+  await frame(); // the steps and the timeline follow once per frame, as while recording
+}
+window.macroTimes = { render, input };
