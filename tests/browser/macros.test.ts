@@ -24,6 +24,9 @@ function recordPills(): void {
   }).observe(document, { childList: true, subtree: true, characterData: true });
 }
 
+/** Waits for the value to come: a loaded machine may take a while to draw. */
+const poll = <T>(read: () => Promise<T>) => expect.poll(read, { timeout: 10_000 });
+
 const CONFIG_KEY = "quillspark.config.v1";
 const MOUSE_KEY = "quillspark.mockMouse.v1";
 
@@ -101,7 +104,7 @@ describe("recording", () => {
     await page.mouse.move(10, 300); // outside the zone: a click there is not recorded
     await page.mouse.down();
     await page.mouse.up();
-    await expect.poll(() => page.locator("#mac-rec-live").textContent()).toMatch(/^11 · [\d,]+ ms$/);
+    await poll(() => page.locator("#mac-rec-live").textContent()).toMatch(/^11 · [\d,]+ ms$/);
     await page.keyboard.press("Escape");
     await zone.waitFor({ state: "detached" });
 
@@ -110,7 +113,9 @@ describe("recording", () => {
       "A press", "wait", "A release", "wait", "F3 press", "wait", "F3 release", "wait", "Left click press", "wait", "Left click release",
     ]);
     expect(await laneLabels(page)).toEqual(["A", "F3", "Left click"]);
-    expect(await page.locator(".mac-tl .tl-bar").count()).toBe(3);
+    // Bars are drawn as one path per kind of input: two keys, one mouse button.
+    const bars = (kind: string) => page.locator(`.mac-tl .tl-bar.tl-${kind}`).evaluate((path) => path.getAttribute("d")!.split("M").length - 1);
+    expect([await bars("key"), await bars("mouse")]).toEqual([2, 1]);
 
     await page.keyboard.press("Control+z");
     await page.locator(".mac-sheet .empty").waitFor();
@@ -154,7 +159,7 @@ describe("playback settings", () => {
     expect(await row(page, "Double click").last().locator(".mac-row-sum").textContent()).toBe(`×${count} · ${(count * 60).toLocaleString("en-US")} ms`);
 
     await page.keyboard.press("Control+z");
-    await expect.poll(() => page.locator("[data-keep='mac-count:box']").inputValue()).toBe("1");
+    await poll(() => page.locator("[data-keep='mac-count:box']").inputValue()).toBe("1");
     expect(await page.locator(".mac-insp .seg-item.current").first().textContent()).toBe("Repeat");
     await page.keyboard.press("Control+z");
     await page.locator("[data-keep='mac-count']").waitFor({ state: "detached" });
@@ -175,14 +180,14 @@ describe("deleting", () => {
     const before = await page.locator(".mac-row").count();
 
     await page.getByRole("button", { name: "Delete", exact: true }).click();
-    await expect.poll(() => toastNow(page).locator(".toast-msg").textContent()).toBe(
+    await poll(() => toastNow(page).locator(".toast-msg").textContent()).toBe(
       `Macro “${name}” deleted · Used by 2 button(s): they become Disabled.`,
     );
     expect(await toastNow(page).getAttribute("class")).toContain("toast-warn");
     expect(await page.locator(".mac-row").count()).toBe(before - 1);
 
     await toastNow(page).getByRole("button", { name: "Undo" }).click();
-    await expect.poll(() => page.locator(".mac-row").count()).toBe(before);
+    await poll(() => page.locator(".mac-row").count()).toBe(before);
     await row(page, name).first().click();
     expect(await page.locator(".mac-use").count()).toBe(2);
 
@@ -210,13 +215,13 @@ describe("the mouse's memory", () => {
     await page.locator(".mac-toolbar").getByRole("button", { name: "Add step" }).click();
     await page.evaluate(() => (window.pills = []));
     await page.locator(".menu").getByRole("menuitem", { name: "Left click" }).click();
-    await expect.poll(() => page.locator(".mac-mem-sum").textContent()).toBe("962 / 958");
+    await poll(() => page.locator(".mac-mem-sum").textContent()).toBe("962 / 958");
     expect(await page.locator(".mac-issues .notice-danger").textContent()).toBe("Too long for a mouse slot (960 bytes): NOT written. Shorten it.");
     expect(await page.locator(".mac-meter").getAttribute("class")).toContain("over");
     // Only the rows in sight are drawn; scrolling down brings the last ones.
     expect(await page.locator(".mac-step").count()).toBeLessThan(60);
     await page.locator(".mac-sheet").evaluate((sheet) => sheet.scrollTo({ top: sheet.scrollHeight }));
-    await expect.poll(() => page.locator(".mac-step .mac-step-n").last().textContent()).toBe("482");
+    await poll(() => page.locator(".mac-step .mac-step-n").last().textContent()).toBe("482");
 
     await page.waitForFunction(() => window.pills.includes("Changes pending…") && window.pills.at(-1) === "Mouse up to date");
     expect(await slots()).toEqual(written);

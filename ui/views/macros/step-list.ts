@@ -61,12 +61,29 @@ function delayField(store: Store, activity: MacroActivity, macroId: string, step
   });
 }
 
-function stepRow(store: Store, activity: MacroActivity, macro: Macro, step: MacroStep, index: number): HTMLElement {
+function rowTools(store: Store, macro: Macro, step: MacroStep, index: number): HTMLElement[] {
   const edit = (e: StepEdit) => () => editStep(store, macro.id, step.id, e);
   const tool = (name: string, glyph: IconName, label: string, run: () => void, disabled = false) =>
     iconButton({ icon: glyph, label, size: "xs", disabled, keep: `mac-step:${step.id}:${name}`, onClick: run });
-  const last = macro.steps.length - 1;
-  return h(
+  return [
+    tool("up", "up", t("mac.moveUp"), edit((s, i) => moveStep(s, i, -1)), index === 0),
+    tool("down", "down", t("mac.moveDown"), edit((s, i) => moveStep(s, i, 1)), index === macro.steps.length - 1),
+    tool("dup", "copy", t("mac.dup"), edit(duplicateStep)),
+    tool("del", "trash", t("mac.del"), edit(deleteStep)),
+  ];
+}
+
+// A row's tools show on hover or focus only, and four buttons a row are most of a long
+// list's weight: a row builds them when the pointer or focus first comes to it. Focus
+// coming to a row builds the previous row's too, so that Shift+Tab finds them.
+const lighters = new WeakMap<Element, () => void>();
+const light = (row: Element | null | undefined) => row && lighters.get(row)?.();
+
+function stepRow(store: Store, activity: MacroActivity, macro: Macro, step: MacroStep, index: number, lit: boolean): HTMLElement {
+  // A step without a control of its own would be out of reach of the keyboard without its tools.
+  const flips = step.t === "key" || step.t === "mouse";
+  const tools = h("span", { class: "mac-step-tools" }, (lit || (!flips && step.t !== "delay")) && rowTools(store, macro, step, index));
+  const row = h(
     "div",
     {
       class: ["mac-step", "mac-step-" + step.t, activity.playingStep() === step.id && "playing"],
@@ -75,13 +92,20 @@ function stepRow(store: Store, activity: MacroActivity, macro: Macro, step: Macr
       "aria-posinset": index + 1,
       "data-step": step.id,
       style: { top: `${index * STEP_PITCH}px` },
+      on: {
+        mouseenter: () => light(row),
+        focusin: () => {
+          light(row);
+          light(row.previousElementSibling);
+        },
+      },
     },
     h("span", { class: "mac-step-n" }, index + 1),
     h("span", { class: "mac-step-kind" }, icon(KIND_ICONS[step.t] ?? "macro", 12)),
     step.t === "delay"
       ? delayField(store, activity, macro.id, step)
       : h("span", { class: "mac-step-text" }, stepText(step)),
-    (step.t === "key" || step.t === "mouse") &&
+    flips &&
       h(
         "button",
         {
@@ -89,26 +113,29 @@ function stepRow(store: Store, activity: MacroActivity, macro: Macro, step: Macr
           class: ["chip", step.down ? "chip-accent" : "chip-quiet", "mac-flip"],
           title: t("mac.flip"),
           "data-keep": `mac-step:${step.id}:flip`,
-          on: { click: edit(flipStep) },
+          on: { click: () => editStep(store, macro.id, step.id, flipStep) },
         },
         t(step.down ? "mac.step.down" : "mac.step.up"),
       ),
-    h(
-      "span",
-      { class: "mac-step-tools" },
-      tool("up", "up", t("mac.moveUp"), edit((s, i) => moveStep(s, i, -1)), index === 0),
-      tool("down", "down", t("mac.moveDown"), edit((s, i) => moveStep(s, i, 1)), index === last),
-      tool("dup", "copy", t("mac.dup"), edit(duplicateStep)),
-      tool("del", "trash", t("mac.del"), edit(deleteStep)),
-    ),
+    tools,
   );
+  lighters.set(row, () => {
+    if (!tools.hasChildNodes()) tools.append(...rowTools(store, macro, step, index));
+  });
+  return row;
 }
 
 /** The rows of the window, and the focused row wherever it is, so that focus stays on it. */
 function rows(store: Store, activity: MacroActivity, macro: Macro, window: StepWindow): HTMLElement[] {
-  const focused = document.activeElement?.closest<HTMLElement>(".mac-step")?.dataset.step;
+  const stepOf = (el: Element | null | undefined) => el?.closest<HTMLElement>(".mac-step")?.dataset.step;
+  const focused = stepOf(document.activeElement);
+  const focusedAt = macro.steps.findIndex((step) => step.id === focused);
+  // Rows that show their tools keep them through the render.
+  const lit = new Set([stepOf(document.querySelector(".mac-step:hover")), focused, macro.steps[focusedAt - 1]?.id]);
   return macro.steps.flatMap((step, index) =>
-    (index >= window.first && index < window.end) || step.id === focused ? [stepRow(store, activity, macro, step, index)] : [],
+    (index >= window.first && index < window.end) || step.id === focused
+      ? [stepRow(store, activity, macro, step, index, lit.has(step.id))]
+      : [],
   );
 }
 
