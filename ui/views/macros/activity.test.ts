@@ -84,7 +84,8 @@ describe("waiting for a key to add", () => {
     key("keyup", "ShiftLeft");
     expect(shortcuts).not.toHaveBeenCalled();
     expect(steps()).toEqual([{ t: "key", code: "KeyQ", down: true }, { t: "delay", ms: 10 }, { t: "key", code: "KeyQ", down: false }]);
-    expect(activity.waitingForKey()).toBe(false);
+    key("keydown", "KeyW");
+    expect([steps().length, shortcuts.mock.calls.length]).toEqual([3, 1]);
     store.undo();
     expect(steps()).toEqual([]);
   });

@@ -50,7 +50,6 @@ export class MacroActivity {
   recordingId = (): string | null => this.recording?.macroId ?? null;
   playingId = (): string | null => this.playing?.macroId ?? null;
   playingStep = (): string | null => this.playing?.current ?? null;
-  waitingForKey = (): boolean => this.keyWait !== null;
 
   /** Stops the recording, the test playback and the wait for a key. */
   stop(): void {

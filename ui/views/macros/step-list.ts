@@ -1,10 +1,11 @@
 // The step list: one row per step with its kind, what it is, the press/release chip or
 // the delay field, and the tools that move, copy and delete it.
-import { keyLabel, type MacroStep } from "../../formats";
+import type { MacroStep } from "../../formats";
 import { t } from "../../i18n";
 import { h, icon, iconButton, rebuild, scrubField, showDecimal, type IconName } from "../../kit";
 import type { Macro, Store } from "../../model";
 import type { MacroActivity } from "./activity";
+import { inputLabel } from "./input-label";
 import { deleteStep, delayMs, duplicateStep, flipStep, MAX_DELAY_MS, moveStep, setDelay } from "./step-edits";
 import { sameWindow, STEP_PITCH, stepWindow, type StepWindow } from "./step-window";
 
@@ -19,13 +20,6 @@ function editStep(store: Store, macroId: string, stepId: string, edit: StepEdit)
 }
 
 const KIND_ICONS: Record<MacroStep["t"], IconName> = { key: "kbd", mouse: "mouse", wheel: "wheel", delay: "clock" };
-
-function stepText(step: MacroStep): string {
-  if (step.t === "key") return keyLabel(step.code);
-  if (step.t === "mouse") return t("mac.mb." + step.button);
-  if (step.t === "wheel") return t("mac.step.wheel", { dir: t("mac.dir." + step.dir) });
-  return t("mac.step.wait");
-}
 
 /**
  * A delay drag changes a draft only: the macro takes the final value in one change when
@@ -104,7 +98,7 @@ function stepRow(store: Store, activity: MacroActivity, macro: Macro, step: Macr
     h("span", { class: "mac-step-kind" }, icon(KIND_ICONS[step.t] ?? "macro", 12)),
     step.t === "delay"
       ? delayField(store, activity, macro.id, step)
-      : h("span", { class: "mac-step-text" }, stepText(step)),
+      : h("span", { class: "mac-step-text" }, inputLabel(step)),
     flips &&
       h(
         "button",

@@ -1,7 +1,7 @@
 // The timeline drawn as SVG: lane bands and labels, grid and axis, bars, ticks and gap.
-import { keyLabel } from "../../formats";
 import { formatNumber, t } from "../../i18n";
-import { cutLabel, LABEL_WIDTH, LANE_HEIGHT, TOP_MARGIN, type LaneInput, type Rect, type Timeline } from "./timeline";
+import { inputLabel } from "./input-label";
+import { cutLabel, LABEL_WIDTH, LANE_HEIGHT, TOP_MARGIN, type Rect, type Timeline } from "./timeline";
 
 const NS = "http://www.w3.org/2000/svg";
 const RADIUS = 3;
@@ -37,12 +37,6 @@ function rects(list: readonly Rect[], radius: number, cls: string): SVGPathEleme
   return list.length === 0 ? null : svg("path", { d: list.map((r) => roundedRect(r, radius)).join(""), class: cls });
 }
 
-export function laneLabel(input: LaneInput): string {
-  if (input.t === "key") return keyLabel(input.code);
-  if (input.t === "mouse") return t("mac.mb." + input.button);
-  return t("mac.step.wheel", { dir: t("mac.dir." + input.dir) });
-}
-
 export function drawTimeline(tl: Timeline): SVGSVGElement {
   const root = svg("svg", {
     class: "mac-tl",
@@ -62,7 +56,7 @@ export function drawTimeline(tl: Timeline): SVGSVGElement {
     svg("path", { d: tl.marks.map((m) => `M${n(m.x)} ${TOP_MARGIN}V${plotBottom}`).join(""), class: "tl-grid" }),
   ];
   for (const [i, lane] of tl.lanes.entries()) {
-    parts.push(svg("text", { x: LABEL_X, y: lane.band.y + lane.band.height / 2, class: "tl-label tl-" + kinds[i] }, cutLabel(laneLabel(lane.input))));
+    parts.push(svg("text", { x: LABEL_X, y: lane.band.y + lane.band.height / 2, class: "tl-label tl-" + kinds[i] }, cutLabel(inputLabel(lane.input))));
   }
   for (const [i, mark] of tl.marks.entries()) {
     const anchor = i === 0 ? "start" : mark.x > tl.width - AXIS_END_ROOM ? "end" : "middle";

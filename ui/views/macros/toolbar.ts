@@ -5,6 +5,7 @@ import { t } from "../../i18n";
 import { h, openMenu, toggleSwitch, toolButton, type MenuEntry } from "../../kit";
 import type { Macro, Store } from "../../model";
 import type { MacroActivity } from "./activity";
+import { inputLabel } from "./input-label";
 import { FIXED_DELAY_MS } from "./recording";
 import { addedDelay, appendSteps, mouseClick, wheelNotch } from "./step-edits";
 
@@ -17,10 +18,10 @@ function addStepMenu(anchor: HTMLElement, store: Store, activity: MacroActivity,
     { label: t("mac.add.key") + "…", icon: "kbd", run: () => activity.waitForKey(macroId) },
     { label: t("mac.add.delay"), icon: "clock", run: append(addedDelay()) },
     { header: t("mac.add.mouse") },
-    ...MOUSE_BUTTONS.map((button): MenuEntry => ({ label: t("mac.mb." + button), icon: "mouse", run: append(mouseClick(button)) })),
+    ...MOUSE_BUTTONS.map((button): MenuEntry => ({ label: inputLabel({ t: "mouse", button }), icon: "mouse", run: append(mouseClick(button)) })),
     { header: t("mac.add.wheel") },
     ...WHEEL_DIRECTIONS.map((dir): MenuEntry => ({
-      label: t("mac.step.wheel", { dir: t("mac.dir." + dir) }),
+      label: inputLabel({ t: "wheel", dir }),
       icon: "wheel",
       run: append(wheelNotch(dir)),
     })),
