@@ -13,7 +13,7 @@ import { usedByCard } from "./used-by-card";
 
 const GROUPS_LIST_ID = "mac-groups";
 
-/** A text field that applies a trimmed text on change and otherwise shows the macro's own again. */
+/** A text field that applies its trimmed text on change; when that changes nothing, it shows the macro's own again. */
 function textField(
   props: { class: string; keep: string; label: string; value: string; list?: string },
   apply: (text: string) => boolean,
@@ -49,11 +49,10 @@ function textField(
 }
 
 function head(store: Store, macro: Macro): HTMLElement {
-  const name = textField({ class: "mac-name", keep: "mac-name", label: t("mac.name"), value: macro.name }, (text) => {
-    if (text === "" || text === macro.name) return false;
-    store.updateMacro(macro.id, { name: text });
-    return true;
-  });
+  const name = textField(
+    { class: "mac-name", keep: "mac-name", label: t("mac.name"), value: macro.name },
+    (text) => text !== "" && text !== macro.name && store.updateMacro(macro.id, { name: text }),
+  );
   return h(
     "div",
     { class: "mac-insp-head" },
@@ -68,8 +67,7 @@ function groupRow(store: Store, macro: Macro): HTMLElement {
     { class: "field mac-group-input", keep: "mac-group", label: t("mac.group"), value: macro.group, list: GROUPS_LIST_ID },
     (text) => {
       const group = text === "" ? DEFAULT_GROUP : text;
-      if (group !== macro.group) store.updateMacro(macro.id, { group });
-      return group === text;
+      return group !== macro.group && store.updateMacro(macro.id, { group });
     },
   );
   return h(
