@@ -73,7 +73,8 @@ std::string hover_text(const json& config, std::string_view lang, const StatusCa
                             [&](const ProfileRecord& r) { return r.id == active; });
   if (shown != records.end() && !shown->name.empty()) text += " · " + shown->name;
   if (status.link != StatusLink::none) {
-    text += std::string(" · ") + t.battery + " " + std::to_string(status.battery) + " %";
+    // A byte over 100 is shown as 100 %, not changed on its way.
+    text += std::string(" · ") + t.battery + " " + std::to_string(std::min(int{status.battery}, 100)) + " %";
     if (status.link == StatusLink::wired) text += std::string(" (") + t.charging + ")";
   }
   return text;

@@ -14,5 +14,6 @@ export interface BatteryFacts {
 export function batteryFacts(device: Pick<DeviceStatus, "connected" | "via" | "battery">): BatteryFacts | null {
   if (!device.connected || device.battery === null || device.battery === undefined) return null;
   const wired = device.via === "wired";
-  return { level: device.battery, wired, low: device.via === "dongle" && device.battery <= LOW_BATTERY_PERCENT };
+  // The mouse may report more than 100: the byte travels unchanged, the text stops at 100.
+  return { level: Math.min(device.battery, 100), wired, low: device.via === "dongle" && device.battery <= LOW_BATTERY_PERCENT };
 }

@@ -50,6 +50,7 @@ describe("battery", () => {
     ["15 % through the dongle is low", { connected: true, via: "dongle", battery: 15 }, { level: 15, wired: false, low: true }],
     ["16 % through the dongle is not", { connected: true, via: "dongle", battery: 16 }, { level: 16, wired: false, low: false }],
     ["by cable never is", { connected: true, via: "wired", battery: 5 }, { level: 5, wired: true, low: false }],
+    ["a byte over 100 shows as 100 %", { connected: true, via: "dongle", battery: 153 }, { level: 100, wired: false, low: false }],
     ["an unknown level shows nothing", { connected: true, via: "dongle", battery: null }, null],
     ["an absent mouse shows nothing", { connected: false, via: "dongle", battery: 50 }, null],
   ] as const)("%s", (_, device, expected) => {

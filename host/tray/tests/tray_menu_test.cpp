@@ -89,6 +89,7 @@ TEST(HoverTextTest, Table) {
       {named_active, "en", {55, StatusLink::dongle}, "Quillspark · FPS · battery 55 %"},
       {named_active, "en", {100, StatusLink::wired}, "Quillspark · FPS · battery 100 % (charging)"},
       {named_active, "fr", {80, StatusLink::wired}, "Quillspark · FPS · batterie 80 % (en charge)"},
+      {named_active, "en", {153, StatusLink::dongle}, "Quillspark · FPS · battery 100 %"},
       {empty_name, "en", {}, "Quillspark"},
       {unknown_active, "en", {}, "Quillspark"},
       {json(nullptr), "fr", {0, StatusLink::dongle}, "Quillspark · batterie 0 %"},
