@@ -23,10 +23,16 @@ describe("main window and single instance", () => {
     expect(await app.window()).toEqual({ visible: true, decorated: false, width: 1380, height: 860 });
   });
 
-  it.each([[[]], [["--hidden"]]])("a second launch %j brings the first window forward and exits 0", async (args) => {
-    const first = session.launch(["--hidden"]);
+  it.each([
+    ["", [], true],
+    ["--hidden", ["--hidden"], true],
+    ["without a session bus", [], false],
+  ])("a second launch %s brings the first window forward and exits 0", async (_, args, bus) => {
+    // Without a bus both launches still find each other.
+    const env = bus ? {} : { DBUS_SESSION_BUS_ADDRESS: `unix:path=${session.path("no-bus")}` };
+    const first = session.launch(["--hidden"], env);
     await first.ready();
-    const second = session.launch(args);
+    const second = session.launch(args, env);
     expect(await second.exited).toBe(0);
     await until(async () => (await first.window()).visible, 10_000, "the first window to show");
     expect(session.mainWindows()).toBe(1);

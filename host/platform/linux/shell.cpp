@@ -10,6 +10,7 @@
 
 #include "build_settings.h"
 #include "platform/linux/ui_scheme.h"
+#include "system/single_instance.h"
 
 namespace qs::platform {
 namespace {
@@ -84,7 +85,7 @@ class LinuxShell final : public Shell, public ipc::EventSink {
   }
 
  private:
-  static int on_command_line(GApplication*, GApplicationCommandLine* line, gpointer data);
+  static int on_command_line(GApplication*, GApplicationCommandLine*, gpointer data);
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
                              WebKitScriptMessageReply* reply, gpointer data);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -97,10 +98,10 @@ class LinuxShell final : public Shell, public ipc::EventSink {
 
   ipc::Registry& registry_;
   ShellOptions options_;
+  system::SingleInstance instance_{g_get_user_runtime_dir(), options_.app_id};
   GtkApplication* app_ = nullptr;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
-  bool started_ = false;
   int exit_code_ = 0;
 };
 
@@ -161,6 +162,7 @@ void LinuxShell::build_window() {
 
 bool LinuxShell::start() {
   build_window();
+  instance_.listen([this] { show_main_window(); });
   if (options_.setup) {
     auto done = options_.setup(*this);
     if (!done) {
@@ -172,14 +174,8 @@ bool LinuxShell::start() {
   return true;
 }
 
-int LinuxShell::on_command_line(GApplication*, GApplicationCommandLine* line, gpointer data) {
+int LinuxShell::on_command_line(GApplication*, GApplicationCommandLine*, gpointer data) {
   auto* self = static_cast<LinuxShell*>(data);
-  // A later launch only brings the running window forward; its arguments are ignored.
-  if (g_application_command_line_get_is_remote(line) || self->started_) {
-    self->show_main_window();
-    return 0;
-  }
-  self->started_ = true;
   if (!self->start()) self->exit(1);
   return 0;
 }
@@ -334,19 +330,19 @@ void LinuxShell::run_script(const std::string& body, std::function<void(ScriptRe
 }
 
 int LinuxShell::run(int argc, char** argv) {
+  // A later launch only brings the running window forward; its arguments are ignored.
+  auto claimed = instance_.claim();
+  if (!claimed) {
+    std::fprintf(stderr, "%s\n", claimed.error().c_str());
+    return 1;
+  }
+  if (*claimed == system::SingleInstance::Claim::handed_over) return 0;
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr, "%s\n", kFatal);
     return 1;
   }
-  GApplicationFlags flags = G_APPLICATION_HANDLES_COMMAND_LINE;
-  // Without a session bus there is no one to hand over to: run on our own.
-  GError* error = nullptr;
-  if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)) {
-    g_object_unref(bus);
-  } else {
-    g_clear_error(&error);
-    flags = static_cast<GApplicationFlags>(flags | G_APPLICATION_NON_UNIQUE);
-  }
+  // The guard above works with or without a session bus; the bus's own is not wanted.
+  const auto flags = static_cast<GApplicationFlags>(G_APPLICATION_HANDLES_COMMAND_LINE | G_APPLICATION_NON_UNIQUE);
   app_ = gtk_application_new(options_.app_id.c_str(), flags);
   g_signal_connect(app_, "command-line", G_CALLBACK(on_command_line), this);
   int status = g_application_run(G_APPLICATION(app_), argc, argv);
