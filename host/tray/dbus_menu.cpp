@@ -117,7 +117,13 @@ DbusMenu::~DbusMenu() {
 
 void DbusMenu::assign(const TrayMenu& menu) {
   entries_.clear();
-  for (const MenuItem& item : menu) entries_.push_back({next_number_++, item});
+  for (const MenuItem& item : menu) {
+    // Separators carry no id and cannot be clicked: a fresh number each time does.
+    const std::int32_t number =
+        item.id.empty() ? next_number_ : numbers_.try_emplace(item.id, next_number_).first->second;
+    if (number == next_number_) ++next_number_;
+    entries_.push_back({number, item});
+  }
 }
 
 void DbusMenu::set_menu(const TrayMenu& menu) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,9 @@ class DbusMenu {
   ItemHandler clicked_;
   guint registration_ = 0;
   std::uint32_t revision_ = 1;
-  // Numbers are never reused, so a click on an item of a menu since replaced does nothing.
+  // An item keeps its number across rebuilds, so a click read from the previous layout
+  // still reaches it; a number once given is never given to another item.
+  std::map<std::string, std::int32_t> numbers_;
   std::int32_t next_number_ = 1;
   std::vector<Entry> entries_;
 };

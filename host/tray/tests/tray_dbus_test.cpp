@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -255,13 +257,16 @@ TEST_F(TrayDbusTest, ClicksReachTheMenuHandler) {
                                                    R"(tray-profile {"profileId":"p7"})"}));
   EXPECT_EQ(on_the_loop, (std::vector<std::string>{"tray-auto {}", "show", "exit 0"}));
 
-  // A click on an item of a menu since replaced does nothing.
+  // A click read from the menu before it was rebuilt still reaches its item.
   log.clear();
   (void)app.shared().ui_lang.with([](std::string& lang) { lang = "en"; });
   app.refresh_tray();
   sync();
   click(item, number["Quitter"]);
-  EXPECT_TRUE(log.lines().empty());
+  click(item, number["[ ] 1 · Default"]);
+  auto after = log_of(3);
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, (std::vector<std::string>{"exit 0", "switch 0", R"(tray-profile {"profileId":"p1"})"}));
 }
 
 bool mouse_open(Shared& shared) {
