@@ -49,12 +49,14 @@ export class Session {
     return page;
   }
 
-  /** Opens the UI and waits until the simulated mouse is read and in line. */
+  /** Opens the UI and waits until the simulated mouse is read and in line, in English or French. */
   async openInLine(query = ""): Promise<Page> {
     const page = await this.open(query);
-    await page.waitForFunction(() => document.querySelector(".sb-sync-text")?.textContent === "Mouse up to date", null, {
-      timeout: 15_000,
-    });
+    await page.waitForFunction(
+      () => ["Mouse up to date", "Souris à jour"].includes(document.querySelector(".sb-sync-text")?.textContent ?? ""),
+      null,
+      { timeout: 15_000 },
+    );
     return page;
   }
 

@@ -15,6 +15,8 @@ export interface ShellActions {
   readonly openOptions: ((returnTo: HTMLElement | null) => void) | null;
   /** Stops recording, playback and listening in every workspace. */
   stopActivities(): void;
+  /** Imports the files dropped onto the window: one at a time. */
+  importFiles(files: readonly File[]): void;
 }
 
 /** Undoes the last change and says so; an empty history does nothing. */
@@ -43,5 +45,14 @@ export function createActions(ctx: ShellContext, plugs: Plugs): ShellActions {
     },
     openOptions: options && ((returnTo) => options.open(ctx, returnTo)),
     stopActivities,
+    importFiles(files) {
+      if (files.length !== 1) {
+        toast(t("drop.many"), { tone: "warn" });
+        return;
+      }
+      // An import may switch workspace and replaces what a recording or a test works on.
+      stopActivities();
+      options?.importFile(ctx, files[0]!);
+    },
   };
 }

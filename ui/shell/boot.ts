@@ -12,6 +12,7 @@ import { createActions } from "./actions";
 import { followAutostart } from "./autostart";
 import type { ShellContext } from "./context";
 import { wireContextBar } from "./context-bar";
+import { installFileDrop } from "./file-drop";
 import { createRenderer, type Renderer } from "./render";
 import { installShortcuts } from "./shortcuts";
 import { findSkeleton } from "./skeleton";
@@ -65,6 +66,7 @@ export async function boot(doc: Document = document, access: Access = createAcce
   wireTitleBar(sk, ctx, actions, plugs.options);
   wireContextBar(sk);
   installShortcuts(doc, store, actions);
+  installFileDrop(doc, actions.importFiles);
 
   const renderer = createRenderer(sk, ctx, actions, plugs);
   store.subscribe(renderer.render);

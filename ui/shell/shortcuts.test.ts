@@ -14,7 +14,7 @@ beforeEach(() => {
   vi.useFakeTimers();
   ctx = testContext();
   actions = {
-    switchWorkspace: vi.fn(), setLayer: vi.fn(), undo: vi.fn(), redo: vi.fn(), openOptions: vi.fn(), stopActivities: vi.fn(),
+    switchWorkspace: vi.fn(), setLayer: vi.fn(), undo: vi.fn(), redo: vi.fn(), openOptions: vi.fn(), stopActivities: vi.fn(), importFiles: vi.fn(),
   };
   remove = installShortcuts(document, ctx.store, actions as unknown as ShellActions);
   targets.body = document.body;

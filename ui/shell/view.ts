@@ -43,6 +43,8 @@ export interface OptionsView {
   openUpdatePopover(ctx: ShellContext, pill: HTMLElement): void;
   /** The update check the user asks for (the status bar's version); its outcome is told in a toast. */
   checkForUpdate(ctx: ShellContext): void;
+  /** Imports a file dropped onto the window by its kind, or says it cannot. */
+  importFile(ctx: ShellContext, file: File): void;
 }
 
 /** Everything plugged into the window. */

@@ -26,14 +26,17 @@ export async function readConfigFile(file: Blob): Promise<Result<Config>> {
   return configFromFile(raw);
 }
 
+/** Replaces the configuration with the one in `file` (one undoable change), or says it is not one. */
+export async function importConfigFile(store: Store, file: Blob): Promise<void> {
+  const read = await readConfigFile(file);
+  if (!read.ok) {
+    toast(t("opt.importBad"), { tone: "bad", icon: "warn" });
+    return;
+  }
+  store.replaceConfig(read.value);
+  toast(t("opt.imported"), { tone: "ok", action: { label: t("undo"), run: () => store.undo() } });
+}
+
 export function importConfig(store: Store): void {
-  pickFile(`.json,${JSON_TYPE}`, async (file) => {
-    const read = await readConfigFile(file);
-    if (!read.ok) {
-      toast(t("opt.importBad"), { tone: "bad", icon: "warn" });
-      return;
-    }
-    store.replaceConfig(read.value);
-    toast(t("opt.imported"), { tone: "ok", action: { label: t("undo"), run: () => store.undo() } });
-  });
+  pickFile(`.json,${JSON_TYPE}`, (file) => void importConfigFile(store, file));
 }

@@ -17,7 +17,9 @@ async function fileBytes(file: File): Promise<Uint8Array | null> {
   }
 }
 
-function applySwarmFile(store: Store, bytes: Uint8Array | null): void {
+/** Adds the macros of a Swarm II macro file that the library lacks, and says what was done. */
+export async function importSwarmFile(store: Store, file: File): Promise<void> {
+  const bytes = await fileBytes(file);
   const read = bytes ? readSwarmFile(bytes) : null;
   if (!read?.ok) {
     toast(`${t("imp.bad")} — ${t("imp.hint")}`, { tone: "bad", icon: "warn" });
@@ -40,5 +42,5 @@ function applySwarmFile(store: Store, bytes: Uint8Array | null): void {
 }
 
 export function importSwarmMacros(store: Store): void {
-  pickFile(".dat", async (file) => applySwarmFile(store, await fileBytes(file)));
+  pickFile(".dat", (file) => void importSwarmFile(store, file));
 }

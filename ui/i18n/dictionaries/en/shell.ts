@@ -67,4 +67,9 @@ export const shell = {
   "import.firstRun": "Mouse configuration imported: nothing was changed on it",
   "bat.charging": "charging (cable)",
   "bat.low": "Mouse battery low: {pct} %",
+  "drop.title": "Drop to import",
+  "drop.swarm": "Swarm macro file (.dat): its macros join the library",
+  "drop.config": "Exported configuration (.json): replaces profiles and macros",
+  "drop.bad": "“{name}” cannot be imported: drop a Swarm macro file (.dat) or an exported configuration (.json)",
+  "drop.many": "Drop one file at a time",
 };

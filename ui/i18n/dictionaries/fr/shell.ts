@@ -70,4 +70,9 @@ export const shell: SameKeys<typeof english> = {
   "import.firstRun": "Configuration de la souris importée : rien n'y a été modifié",
   "bat.charging": "en charge (câble)",
   "bat.low": "Batterie de la souris faible : {pct} %",
+  "drop.title": "Déposez pour importer",
+  "drop.swarm": "Fichier de macros Swarm (.dat) : ses macros rejoignent la bibliothèque",
+  "drop.config": "Configuration exportée (.json) : remplace profils et macros",
+  "drop.bad": "Impossible d'importer « {name} » : déposez un fichier de macros Swarm (.dat) ou une configuration exportée (.json)",
+  "drop.many": "Déposez un seul fichier à la fois",
 };
