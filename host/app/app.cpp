@@ -63,6 +63,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
   const bool hidden = started_hidden(argc, argv);
   platform::ShellOptions options;
   options.app_id = build::kAppIdentifier;
+  options.ui_lang = [&app] { return app.shared().ui_lang.copy().value_or(""); };
   options.setup = [&](platform::Shell& shell) -> std::expected<void, std::string> {
     app.attach_events(&shell.events());
     app.set_actions({[&shell] { shell.show_main_window(); }, [&shell](int code) { shell.exit(code); }});

@@ -47,7 +47,12 @@ void on_line(GObject* source, GAsyncResult* result, gpointer data) {
                {{"visible", state.visible},
                 {"decorated", state.decorated},
                 {"width", state.width},
-                {"height", state.height}}}});
+                {"height", state.height},
+                {"menusRequested", state.menus_requested},
+                {"menusShown", state.menus_shown},
+                {"lastMenu", state.last_menu},
+                {"pageReloads", state.page_reloads},
+                {"waitingForReload", state.waiting_for_reload}}}});
     read_next(c);
   } else if (request.contains("eval") && request["eval"].is_string()) {
     c->shell->run_script(request["eval"].get<std::string>(),

@@ -3,6 +3,7 @@
 #include <expected>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ipc/event_sink.h"
 #include "ipc/executor.h"
@@ -29,6 +30,14 @@ class Shell {
     bool decorated = false;
     int width = 0;
     int height = 0;
+    // Context menus the page asked for, those shown, and the labels of the last one shown.
+    int menus_requested = 0;
+    int menus_shown = 0;
+    std::vector<std::string> last_menu;
+    // Loads of the page after its web process ended, and whether the window waits for
+    // the user's Reload instead.
+    int page_reloads = 0;
+    bool waiting_for_reload = false;
   };
   virtual WindowState main_window_state() = 0;
 
@@ -44,6 +53,8 @@ using SetupStep = std::function<std::expected<void, std::string>(Shell&)>;
 struct ShellOptions {
   std::string app_id;  // also the single-instance name
   SetupStep setup;
+  // The language the UI last told the host; empty before it did. Event loop only.
+  std::function<std::string()> ui_lang;
 };
 
 // Runs the application until it exits and returns the exit code. A later launch

@@ -9,7 +9,10 @@
 #include <string_view>
 
 #include "build_settings.h"
+#include "platform/linux/page_guards.h"
+#include "platform/linux/page_recovery.h"
 #include "platform/linux/ui_scheme.h"
+#include "platform/window_texts.h"
 #include "system/single_instance.h"
 
 namespace qs::platform {
@@ -64,6 +67,11 @@ class LinuxShell final : public Shell, public ipc::EventSink {
     state.visible = gtk_widget_get_mapped(window_);
     state.decorated = gtk_window_get_decorated(GTK_WINDOW(window_));
     gtk_window_get_size(GTK_WINDOW(window_), &state.width, &state.height);
+    state.menus_requested = guards_->menus().requested;
+    state.menus_shown = guards_->menus().shown;
+    state.last_menu = guards_->menus().last_shown;
+    state.page_reloads = recovery_->reloads();
+    state.waiting_for_reload = recovery_->waiting_for_user();
     return state;
   }
 
@@ -95,6 +103,7 @@ class LinuxShell final : public Shell, public ipc::EventSink {
   bool start();
   void build_window();
   void window_action(std::string_view action);
+  const WindowTexts& texts() const;
 
   ipc::Registry& registry_;
   ShellOptions options_;
@@ -102,6 +111,8 @@ class LinuxShell final : public Shell, public ipc::EventSink {
   GtkApplication* app_ = nullptr;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  std::unique_ptr<PageGuards> guards_;
+  std::unique_ptr<PageRecovery> recovery_;
   int exit_code_ = 0;
 };
 
@@ -155,9 +166,20 @@ void LinuxShell::build_window() {
   GdkRGBA background{0.059, 0.067, 0.082, 1.0};
   webkit_web_view_set_background_color(view_, &background);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
-  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
-  gtk_widget_show(GTK_WIDGET(view_));
+  auto texts = [this]() -> const WindowTexts& { return this->texts(); };
+  guards_ = std::make_unique<PageGuards>(view_, texts);
+  // The page, and over it the message shown when the page cannot be brought back.
+  GtkWidget* overlay = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(overlay), GTK_WIDGET(view_));
+  recovery_ = std::make_unique<PageRecovery>(GTK_OVERLAY(overlay), view_, texts);
+  gtk_container_add(GTK_CONTAINER(window_), overlay);
+  gtk_widget_show_all(overlay);
   webkit_web_view_load_uri(view_, kUiIndex);
+}
+
+const WindowTexts& LinuxShell::texts() const {
+  const std::string lang = options_.ui_lang ? options_.ui_lang() : std::string();
+  return window_texts(lang, g_get_language_names()[0]);
 }
 
 bool LinuxShell::start() {
@@ -256,7 +278,11 @@ gboolean LinuxShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* deci
       WebKitNavigationAction* action =
           webkit_navigation_policy_decision_get_navigation_action(navigation);
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-      if (is_ui_uri(uri)) {
+      // An application, not a browser: no history to walk (the mouse's side buttons)
+      // and no reload that would throw the UI's state away.
+      const WebKitNavigationType kind = webkit_navigation_action_get_navigation_type(action);
+      const bool browsing = kind == WEBKIT_NAVIGATION_TYPE_BACK_FORWARD || kind == WEBKIT_NAVIGATION_TYPE_RELOAD;
+      if (is_ui_uri(uri) && !browsing) {
         webkit_policy_decision_use(decision);
       } else {
         webkit_policy_decision_ignore(decision);
