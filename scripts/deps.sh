@@ -9,7 +9,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libglib2.0-dev libglib2.0-bin
   libhidapi-dev nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev libssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils dbus chromium openssl ca-certificates pkexec fonts-inter
+  xvfb xauth x11-utils xdotool dbus chromium openssl ca-certificates pkexec fonts-inter
   dpkg-dev librsvg2-bin lintian desktop-file-utils appstream libxml2-utils
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -2,7 +2,7 @@
 // D-Bus session bus and temporary XDG directories per session, on the X display that
 // the suite runs under.
 import { spawn, execFileSync, type ChildProcess } from "node:child_process";
-import { mkdtempSync, mkdirSync, rmSync, existsSync } from "node:fs";
+import { mkdtempSync, mkdirSync, rmSync, existsSync, readdirSync, readFileSync } from "node:fs";
 import { connect, type Socket } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -29,6 +29,13 @@ export interface WindowState {
   decorated: boolean;
   width: number;
   height: number;
+  /** Context menus the page asked for, those the window showed, and the last one's labels. */
+  menusRequested: number;
+  menusShown: number;
+  lastMenu: string[];
+  /** Loads of the page after its web process ended; whether the window waits for Reload instead. */
+  pageReloads: number;
+  waitingForReload: boolean;
 }
 
 export class AppProcess {
@@ -106,6 +113,23 @@ export class AppProcess {
     }, 30_000, "the UI to load");
   }
 
+  /** The live web process showing the UI's page (a child of the app), or null. */
+  webProcess(): number | null {
+    for (const entry of readdirSync("/proc")) {
+      if (!/^\d+$/.test(entry)) continue;
+      let stat: string;
+      try {
+        stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      } catch {
+        continue; // ended meanwhile
+      }
+      // "pid (comm) state ppid …"; the kernel cuts comm to 15 characters.
+      const [, comm, state, ppid] = /^\d+ \((.*)\) (\S) (\d+)/.exec(stat) ?? [];
+      if (comm === "WebKitWebProces" && state !== "Z" && Number(ppid) === this.proc.pid) return Number(entry);
+    }
+    return null;
+  }
+
   async kill(): Promise<void> {
     this.socket?.destroy();
     if (this.proc.exitCode === null && this.proc.pid) {
@@ -178,6 +202,29 @@ export class Session {
   mainWindows(): number {
     const tree = execFileSync("xwininfo", ["-root", "-tree"], { env: this.env, encoding: "utf8" });
     return tree.split("\n").filter((l) => /"Quillspark": \(/.test(l)).length;
+  }
+
+  /** Runs xdotool on the session's display (real X input, through GTK to the page). */
+  xdotool(...args: string[]): string {
+    return execFileSync("xdotool", args, { env: this.env, encoding: "utf8" });
+  }
+
+  /** Mapped popup-menu windows on the display (a context menu shown by GTK). */
+  popupMenus(): number {
+    // A window may go away between the listing and the look at it: it is no menu then.
+    const run = (cmd: string, args: string[]) => {
+      try {
+        return execFileSync(cmd, args, { env: this.env, encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+      } catch {
+        return "";
+      }
+    };
+    const ids = [...run("xwininfo", ["-root", "-children"]).matchAll(/^\s+(0x[0-9a-f]+)/gm)].map((m) => m[1]!);
+    return ids.filter(
+      (id) =>
+        run("xprop", ["-id", id, "_NET_WM_WINDOW_TYPE"]).includes("_NET_WM_WINDOW_TYPE_POPUP_MENU") &&
+        run("xwininfo", ["-id", id]).includes("IsViewable"),
+    ).length;
   }
 
   async stop(): Promise<void> {

@@ -20,7 +20,7 @@ describe("main window and single instance", () => {
     const app = session.launch();
     await app.ready();
     await until(async () => (await app.window()).visible, 10_000, "the window to map");
-    expect(await app.window()).toEqual({ visible: true, decorated: false, width: 1380, height: 860 });
+    expect(await app.window()).toMatchObject({ visible: true, decorated: false, width: 1380, height: 860 });
   });
 
   it.each([
