@@ -23,11 +23,11 @@ const char* reason_text(WebKitWebProcessTerminationReason reason) {
 
 // The window's colours, so the message reads as part of the application.
 constexpr const char* kMessageStyle = R"(
-#page-stopped { background-color: #090c15; color: #edf2fa; }
+#page-stopped { background-color: #090c15; color: #edf2fa; font-family: Inter, "Noto Sans", "DejaVu Sans", sans-serif; }
 #page-stopped .title { font-size: 16px; font-weight: 600; }
 #page-stopped .line { color: #aab4cc; }
 #page-stopped button { padding: 4px 18px; border-radius: 10px; border: none; box-shadow: none;
-  background-image: none; background-color: #c084fc; color: #1a0b2e; font-weight: 600; }
+  background-image: none; background-color: #c084fc; color: #1a0b2e; font-weight: 600; text-shadow: none; }
 #page-stopped button:hover { background-color: #cd9cfd; }
 )";
 
