@@ -7,7 +7,8 @@ const placeholders = (text: string) => [...new Set(text.match(/\{\w+\}/g) ?? [])
 
 describe("dictionaries", () => {
   it("hold the same keys: the catalogue's 378 and the program's own texts", () => {
-    const own = [...Object.keys(failures), "tz.button"];
+    const drop = Object.keys(en).filter((key) => key.startsWith("drop."));
+    const own = [...Object.keys(failures), "tz.button", ...drop];
     expect(Object.keys(en)).toHaveLength(378 + own.length);
     expect(Object.keys(fr).sort()).toEqual(Object.keys(en).sort());
   });
