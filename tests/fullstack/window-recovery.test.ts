@@ -1,6 +1,6 @@
 // The window as a desktop window, not a browser page: no engine menu, no browser
 // shortcut, and a page whose web process ends comes back by itself, once.
-import { readFileSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { FAST_MOUSE, Session, until, type AppProcess } from "./harness";
 
@@ -145,7 +145,9 @@ describe("a page whose web process ends", () => {
     const first = session.launch(["--hidden"], { ...FAST_MOUSE, QUILLSPARK_SIM_STATE: mouse });
     await first.ready();
     await first.inLine();
-    await until(() => readJson("config.json").importedFromDevice === true, 10_000, "the imported setup saved");
+    // The file appears with the first save.
+    const imported = () => existsSync(`${dataDir}/config.json`) && readJson("config.json").importedFromDevice === true;
+    await until(imported, 10_000, "the imported setup saved");
     await first.kill();
 
     // Writing on, and the wheel click's Easy-Shift function changed on profile 1.
