@@ -18,9 +18,11 @@ class Executor {
 // before the loop starts or after it ended, when GLib's own invoke would run it there.
 void run_on_main_context(std::function<void()> work);
 
-// The GLib main context and a pool of worker threads.
+// The GLib main context and a pool of at most kMaxWorkers worker threads.
 class GlibExecutor final : public Executor {
  public:
+  static constexpr int kMaxWorkers = 4;
+
   GlibExecutor();
   ~GlibExecutor() override;
   void run_on_worker(std::function<void()> work) override;

@@ -32,8 +32,10 @@ void drop_work(gpointer data) { delete static_cast<Work*>(data); }
 
 GlibExecutor::GlibExecutor() : pool_(new Pool) {
   GError* error = nullptr;
-  // Unbounded and shared: a long device write never holds back an update check.
-  pool_->pool = g_thread_pool_new(run_work, nullptr, -1, FALSE, &error);
+  // Work beyond the bound waits in the pool's queue, in order, for a thread to come
+  // free. Device commands share one lane, so however many wait for the mouse they take
+  // one thread: a long device write never holds back an update check.
+  pool_->pool = g_thread_pool_new(run_work, nullptr, kMaxWorkers, FALSE, &error);
   if (pool_->pool == nullptr) {
     std::fputs("failed to spawn thread\n", stderr);
     std::exit(1);

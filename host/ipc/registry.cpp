@@ -42,10 +42,15 @@ void Registry::dispatch(std::string_view name, const nlohmann::json& args,
       return;
     }
   }
-  executor_.run_on_worker([this, &command, args = std::move(*decoded), done = std::move(done)]() mutable {
+  auto job = [this, &command, args = std::move(*decoded), done = std::move(done)]() mutable {
     executor_.run_on_event_loop(
         [done = std::move(done), reply = run_guarded(command, args)]() mutable { done(std::move(reply)); });
-  });
+  };
+  if (command.lane) {
+    command.lane->post(std::move(job));
+  } else {
+    executor_.run_on_worker(std::move(job));
+  }
 }
 
 }  // namespace qs::ipc

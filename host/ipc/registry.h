@@ -5,6 +5,7 @@
 #include <expected>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "ipc/args.h"
 #include "ipc/executor.h"
+#include "ipc/serial_worker.h"
 
 namespace qs::ipc {
 
@@ -27,6 +29,9 @@ struct Command {
   // Worker commands only: checked on the event loop before a worker is taken;
   // an error text refuses the call at once.
   std::function<std::optional<std::string>(const Args&)> gate;
+  // Worker commands only: those sharing a lane run one after another, in the order
+  // called, on one worker at a time, instead of each taking a worker of its own.
+  std::shared_ptr<SerialWorker> lane;
 };
 
 // The named commands the UI layer may call, with their argument types.

@@ -1,5 +1,6 @@
 #include "mouse/commands.h"
 
+#include <memory>
 #include <type_traits>
 
 #include "app/app_context.h"
@@ -22,14 +23,18 @@ const ipc::ArgSpec kProfile{"profile", ArgType::byte};
 const ipc::ArgSpec kKey{"key", ArgType::byte};
 const ipc::ArgSpec kBytes{"bytes", ArgType::bytes};
 
-// Runs `op` (Transport& -> std::expected<T, std::string>) on the mouse and turns its
+// Runs `op` (Transport& -> std::expected<T, std::string>) on the mouse within
+// `budget_ms`, unless `refused` turns it down once the mouse is held, and turns its
 // result into the command's reply.
 template <class Op, class ToJson>
-Reply on_mouse(AppContext& app, Op op, ToJson to_json) {
-  auto result = with_mouse(app.shared().device, [&](OpenMouse& mouse) {
-    Transport wire(mouse, app.sleeper());
-    return op(wire);
-  });
+Reply on_mouse(AppContext& app, std::uint32_t budget_ms, Op op, ToJson to_json, const Refusal& refused = {}) {
+  auto result = with_mouse(
+      app.shared().device,
+      [&](OpenMouse& mouse) {
+        Transport wire(mouse, app.sleeper(), budget_ms);
+        return op(wire);
+      },
+      refused);
   if (!result) return std::unexpected(result.error());
   if constexpr (std::is_void_v<typename decltype(result)::value_type>) {
     return to_json();
@@ -49,56 +54,70 @@ OnBlock progress(AppContext& app) {
 }  // namespace
 
 void register_mouse_commands(ipc::Registry& registry, AppContext& app) {
+  // Checked when the write is asked for, and again once it holds the mouse: a write
+  // still waiting when the user turns writing off never goes out.
   auto writes_gate = [&app](const Args&) { return writes_refused(app.shared()); };
+  const Refusal writes_off = [&app] { return writes_refused(app.shared()); };
+  // They all wait for the mouse anyway: one worker serves them in the order called.
+  auto lane = std::make_shared<ipc::SerialWorker>(app.executor());
 
-  registry.add({"device_status", {}, ipc::RunsOn::worker, [&app](const Args&) -> Reply {
+  registry.add({"device_status", {}, ipc::RunsOn::worker,
+                [&app](const Args&) -> Reply {
                   return device_status_reply(device_status(app.shared(), app.sleeper()));
-                }});
+                },
+                {}, lane});
 
-  registry.add({"read_button_table", {kProfile}, ipc::RunsOn::worker, [&app](const Args& args) {
+  registry.add({"read_button_table", {kProfile}, ipc::RunsOn::worker,
+                [&app](const Args& args) {
                   return on_mouse(
-                      app, [&](Transport& wire) { return read_button_table(wire, args.byte("profile")); },
+                      app, read_budget(kButtonTableSize),
+                      [&](Transport& wire) { return read_button_table(wire, args.byte("profile")); },
                       [](const Bytes& table) { return json(table); });
-                }});
+                },
+                {}, lane});
 
-  registry.add({"read_macro_slot", {kProfile, kKey}, ipc::RunsOn::worker, [&app](const Args& args) {
+  registry.add({"read_macro_slot", {kProfile, kKey}, ipc::RunsOn::worker,
+                [&app](const Args& args) {
                   return on_mouse(
-                      app,
+                      app, read_budget(kMacroStructSize),
                       [&](Transport& wire) {
                         return read_macro_slot(wire, args.byte("profile"), args.byte("key"));
                       },
                       [](const std::optional<Bytes>& macro) { return macro ? json(*macro) : json(nullptr); });
-                }});
+                },
+                {}, lane});
 
   registry.add({"write_button_table", {kProfile, kBytes}, ipc::RunsOn::worker,
-                [&app](const Args& args) {
+                [&app, writes_off](const Args& args) {
                   return on_mouse(
-                      app,
+                      app, write_budget(kButtonTableSize),
                       [&](Transport& wire) {
                         return write_button_table(wire, args.byte("profile"), args.bytes("bytes"),
                                                   progress(app));
                       },
-                      null_reply);
+                      null_reply, writes_off);
                 },
-                writes_gate});
+                writes_gate, lane});
 
   registry.add({"write_macro_slot", {kProfile, kKey, kBytes}, ipc::RunsOn::worker,
-                [&app](const Args& args) {
+                [&app, writes_off](const Args& args) {
                   return on_mouse(
-                      app,
+                      app, write_budget(kMacroStructSize),
                       [&](Transport& wire) {
                         return write_macro_slot(wire, args.byte("profile"), args.byte("key"),
                                                 args.bytes("bytes"), progress(app));
                       },
-                      null_reply);
+                      null_reply, writes_off);
                 },
-                writes_gate});
+                writes_gate, lane});
 
-  registry.add({"set_active_profile", {kProfile}, ipc::RunsOn::worker, [&app](const Args& args) -> Reply {
+  registry.add({"set_active_profile", {kProfile}, ipc::RunsOn::worker,
+                [&app](const Args& args) -> Reply {
                   auto switched = switch_profile(app.shared(), app.sleeper(), args.byte("profile"));
                   if (!switched) return std::unexpected(switched.error());
                   return nullptr;
-                }});
+                },
+                {}, lane});
 }
 
 }  // namespace qs::mouse

@@ -10,8 +10,9 @@ class Registry;
 namespace qs::mouse {
 
 // device_status, read_button_table, read_macro_slot, write_button_table,
-// write_macro_slot and set_active_profile: all on workers, the writes behind the
-// write switch.
+// write_macro_slot and set_active_profile: one worker runs them in the order called,
+// each within its deadline; the writes stay behind the write switch, checked when
+// asked for and again once they hold the mouse.
 void register_mouse_commands(ipc::Registry& registry, AppContext& app);
 
 }  // namespace qs::mouse

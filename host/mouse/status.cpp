@@ -13,7 +13,7 @@ constexpr std::size_t kBatteryOffset = 7;
 std::optional<MouseStatus> probe_status(DeviceSlot& slot, Sleeper& sleeper) {
   auto mouse = ensure_open(slot);
   if (!mouse) return std::nullopt;
-  Transport wire(**mouse, sleeper);
+  Transport wire(**mouse, sleeper, kExchangeBudget);
   auto reply = wire.status_exchange();
   if (!reply) {
     slot.reset();

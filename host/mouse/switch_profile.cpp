@@ -7,7 +7,7 @@ namespace qs::mouse {
 
 std::expected<void, std::string> switch_profile(Shared& shared, Sleeper& sleeper, std::uint8_t index) {
   return with_mouse(shared.device, [&](OpenMouse& mouse) {
-    Transport wire(mouse, sleeper);
+    Transport wire(mouse, sleeper, kExchangeBudget);
     return set_profile(wire, index);
   });
 }

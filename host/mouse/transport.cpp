@@ -21,6 +21,8 @@ constexpr std::size_t kEchoOffset = 2;
 constexpr std::size_t kStatusOffset = 5;
 constexpr std::uint8_t kAcknowledged = 1;
 
+std::unexpected<std::string> no_answer() { return std::unexpected(std::string(kNoAnswer)); }
+
 std::string hex2(std::uint8_t value) {
   constexpr char digits[] = "0123456789abcdef";
   return {digits[value >> 4], digits[value & 0x0F]};
@@ -44,6 +46,7 @@ Frame make_frame(std::uint8_t target, std::uint8_t command, Phase phase,
 std::expected<void, std::string> Transport::set_feature(const Frame& frame, std::uint32_t pause) {
   std::string error;
   for (int attempt = 0; attempt < kSendAttempts; ++attempt) {
+    if (expired()) return no_answer();
     if (hid_send_feature_report(mouse_.device.get(), frame.data(), frame.size()) >= 0) return {};
     error = hid_text(hid_error(mouse_.device.get()));
     sleeper_.sleep_ms(pause);
@@ -52,6 +55,7 @@ std::expected<void, std::string> Transport::set_feature(const Frame& frame, std:
 }
 
 std::expected<Frame, std::string> Transport::get_feature() {
+  if (expired()) return no_answer();
   Frame reply{};
   reply[0] = kReportId;
   // A short reply leaves the rest zero: the byte count is not needed.
@@ -72,6 +76,7 @@ std::expected<Frame, std::string> Transport::status_exchange() {
 std::expected<void, std::string> Transport::wait_ack() {
   sleeper_.sleep_ms(kAckFirstDelay);
   for (int poll = 0; poll < kAckPolls; ++poll) {
+    if (expired()) return no_answer();
     sleeper_.sleep_ms(kAckPollDelay);
     // A failed poll is just another poll without acknowledgement.
     auto reply = status_exchange();
@@ -140,6 +145,8 @@ std::expected<void, std::string> Transport::write_blocks(std::uint8_t command,
       if (step) step = send_acknowledged(data_frame, pause);
       if (step) {
         done = true;
+      } else if (expired()) {
+        return no_answer();
       } else {
         error = step.error();
         sleeper_.sleep_ms(pause);

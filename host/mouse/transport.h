@@ -38,6 +38,22 @@ inline constexpr std::uint32_t kMacroWritePause = 110;
 // 25-byte blocks, the last one possibly shorter.
 constexpr std::size_t block_count(std::size_t length) { return (length + kBlockSize - 1) / kBlockSize; }
 
+// What an operation answers once its deadline has passed.
+inline constexpr const char* kNoAnswer = "the mouse did not answer";
+
+// How long one operation may keep the mouse, on the sleeper's clock: a status probe
+// or a profile switch, then a block transfer by its block count. Each leaves many
+// times the pacing of a healthy mouse, slow acknowledgements and retries included.
+inline constexpr std::uint32_t kExchangeBudget = 10'000;
+inline constexpr std::uint32_t kReadBlockBudget = 1'000;
+inline constexpr std::uint32_t kWriteBlockBudget = 3'000;
+constexpr std::uint32_t read_budget(std::size_t length) {
+  return kExchangeBudget + static_cast<std::uint32_t>(block_count(length)) * kReadBlockBudget;
+}
+constexpr std::uint32_t write_budget(std::size_t length) {
+  return kExchangeBudget + static_cast<std::uint32_t>(block_count(length)) * kWriteBlockBudget;
+}
+
 // The report-6 frame: target byte, command, phase, payload length and payload.
 Frame make_frame(std::uint8_t target, std::uint8_t command, Phase phase,
                  std::span<const std::uint8_t> payload = {});
@@ -45,12 +61,15 @@ Frame make_frame(std::uint8_t target, std::uint8_t command, Phase phase,
 // Called after each acknowledged block of a write: blocks done, block count.
 using OnBlock = std::function<void(std::size_t done, std::size_t total)>;
 
-// Feature-report exchanges with an open mouse, paced by fixed sleeps. Holds no state
-// between calls and never opens or closes the device; its caller holds the device
-// slot for the whole exchange.
+// Feature-report exchanges with an open mouse, paced by fixed sleeps. Never opens or
+// closes the device; its caller holds the device slot for the whole operation, which
+// gets one deadline, `budget_ms` from now: once it has passed, the next step answers
+// kNoAnswer instead of going on. A step already under way (a send or read that the
+// system keeps waiting) is never cut.
 class Transport {
  public:
-  Transport(OpenMouse& mouse, Sleeper& sleeper) : mouse_(mouse), sleeper_(sleeper) {}
+  Transport(OpenMouse& mouse, Sleeper& sleeper, std::uint32_t budget_ms)
+      : mouse_(mouse), sleeper_(sleeper), deadline_(sleeper.now_ms() + budget_ms) {}
 
   std::uint8_t target() const { return mouse_.target; }
 
@@ -68,9 +87,11 @@ class Transport {
 
  private:
   Frame request_frame(std::uint8_t command, std::size_t block, std::span<const std::uint8_t> args) const;
+  bool expired() const { return sleeper_.now_ms() >= deadline_; }
 
   OpenMouse& mouse_;
   Sleeper& sleeper_;
+  std::uint64_t deadline_;
 };
 
 }  // namespace qs::mouse

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,13 @@ struct SentFrame {
   Frame bytes;
 };
 
-// An empty bus, a mouse fresh from the factory (battery 60), no faults, empty logs.
-// Nothing is read from the environment after this.
+// An empty bus, a mouse fresh from the factory (battery 60), no faults, empty logs,
+// and real waits for a slow mouse. Nothing is read from the environment after this.
 void reset();
+
+// How the bus spends the time a slow mouse takes (Faults::slow_ms): a real wait,
+// scaled like quillspark-sim's own, unless a test hands it its clock.
+void spend_time_with(std::function<void(std::uint32_t ms)> spend);
 
 // Plugs a device in; returns its id. It is listed after the devices already present.
 int plug(const DeviceSpec& identity);

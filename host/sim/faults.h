@@ -20,6 +20,9 @@ struct Faults {
   int short_reply = 0;
   // The device unplugs itself once it has taken this many more frames.
   std::optional<int> unplug_after_frames;
+  // Every feature-report send and read takes this long to return, as with a mouse
+  // whose link stalls.
+  std::uint32_t slow_ms = 0;
 
   // The mouse never reports a frame as taken.
   bool never_ack = false;

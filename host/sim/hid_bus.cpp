@@ -1,6 +1,7 @@
 // The emulated USB bus behind the hidapi functions, and its control API.
 #include <hidapi/hidapi.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "sim/emulator.h"
 #include "sim/settings.h"
@@ -49,6 +51,10 @@ std::string node_path(int node) { return "/dev/hidraw" + std::to_string(node); }
 
 std::wstring widen(const std::string& text) { return {text.begin(), text.end()}; }
 
+void real_wait(std::uint32_t ms) {
+  std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms * settings().sleep_scale));
+}
+
 wchar_t* wide_copy(const wchar_t* text) {
   const auto size = (std::wcslen(text) + 1) * sizeof(wchar_t);
   return static_cast<wchar_t*>(std::memcpy(std::malloc(size), text, size));
@@ -64,6 +70,7 @@ class Bus {
   std::vector<int> opened;
   std::wstring global_error = L"Success";
   int generation = 0;
+  std::function<void(std::uint32_t)> spend_time = real_wait;
 
   Bus() { watch_memory(); }
 
@@ -100,6 +107,7 @@ class Bus {
     opened.clear();
     state_file_.reset();
     global_error = L"Success";
+    spend_time = real_wait;
   }
 
   int add(const DeviceSpec& identity) {
@@ -138,6 +146,18 @@ class Bus {
 Bus& bus() {
   static Bus instance;
   return instance;
+}
+
+// A slow mouse holds the caller, not the bus: the test driving it keeps control.
+void stall() {
+  std::function<void(std::uint32_t)> spend;
+  std::uint32_t ms = 0;
+  {
+    std::lock_guard lock(bus().mutex);
+    ms = bus().faults.slow_ms;
+    spend = bus().spend_time;
+  }
+  if (ms > 0) spend(ms);
 }
 
 hid_device_info* listing(const BusDevice& d, const Collection& c) {
@@ -182,6 +202,11 @@ std::string vendor_path(int device) {
     if (d.id == device) return node_path(d.first_node + kVendor.interface);
   }
   return {};
+}
+
+void spend_time_with(std::function<void(std::uint32_t)> spend) {
+  std::lock_guard lock(bus().mutex);
+  bus().spend_time = std::move(spend);
 }
 
 void set_faults(const Faults& faults) {
@@ -292,6 +317,7 @@ void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev) { delete dev; }
 
 int HID_API_EXPORT HID_API_CALL hid_send_feature_report(hid_device* dev, const unsigned char* data,
                                                         size_t length) {
+  qs::sim::stall();
   std::lock_guard lock(bus().mutex);
   auto& b = bus();
   auto* d = b.plugged(*dev);
@@ -320,6 +346,7 @@ int HID_API_EXPORT HID_API_CALL hid_send_feature_report(hid_device* dev, const u
 }
 
 int HID_API_EXPORT HID_API_CALL hid_get_feature_report(hid_device* dev, unsigned char* data, size_t length) {
+  qs::sim::stall();
   std::lock_guard lock(bus().mutex);
   auto& b = bus();
   if (b.plugged(*dev) == nullptr) {

@@ -42,7 +42,7 @@ void measure(benchmark::State& state, double floor_seconds,
 
 void table_read(benchmark::State& state) {
   measure(state, 0.9, [](DeviceSlot& slot, Sleeper& sleeper) {
-    Transport wire(*slot, sleeper);
+    Transport wire(*slot, sleeper, read_budget(kButtonTableSize));
     return read_button_table(wire, 0).has_value();
   });
 }
@@ -50,7 +50,7 @@ void table_read(benchmark::State& state) {
 void table_write(benchmark::State& state) {
   const auto table = sim::factory_memory().tables[0];
   measure(state, 2.1, [&](DeviceSlot& slot, Sleeper& sleeper) {
-    Transport wire(*slot, sleeper);
+    Transport wire(*slot, sleeper, write_budget(kButtonTableSize));
     return write_button_table(wire, 0, table, {}).has_value();
   });
 }
@@ -58,7 +58,7 @@ void table_write(benchmark::State& state) {
 void macro_write(benchmark::State& state) {
   const auto macro = sim::factory_memory().slots.at({0, 15});
   measure(state, 17.64, [&](DeviceSlot& slot, Sleeper& sleeper) {
-    Transport wire(*slot, sleeper);
+    Transport wire(*slot, sleeper, write_budget(kMacroStructSize));
     return write_macro_slot(wire, 0, 15, macro, {}).has_value();
   });
 }

@@ -31,7 +31,7 @@ struct AppTest : MouseTest {
 
   // A new bus for the next case of a table, with the device slot emptied.
   void restart_bus() {
-    sim::reset();
+    fresh_bus();
     (void)app.shared().device.with([](DeviceSlot& slot) { slot.reset(); });
   }
 

@@ -1,6 +1,8 @@
 #include <atomic>
+#include <functional>
 #include <thread>
 
+#include "mouse/operations.h"
 #include "mouse/tests/app_fixture.h"
 #include "sim/factory.h"
 
@@ -199,6 +201,71 @@ TEST_F(CommandsTest, AFailedWriteStopsReportingAtTheLastAcknowledgedBlock) {
   EXPECT_FALSE(slot_filled());
 }
 
+// A mouse that answers slowly or not at all holds its operation to that operation's
+// deadline; a write still waiting its turn when writing is turned off sends nothing.
+TEST_F(CommandsTest, FaultyMiceAndLateSwitchesKeepTheMouseSafe) {
+  struct Case {
+    const char* name;
+    const char* command;
+    json args;
+    sim::Faults faults;
+    std::function<void(AppTest&)> while_queued;
+    std::optional<std::string> error;  // nothing: the command succeeds
+    std::uint32_t budget;
+  };
+  const auto turn_writes_off = [](AppTest& t) { t.allow_writes(false); };
+  const std::string off = "device writes are disabled (Options)";
+  const Case cases[] = {
+      {"a stalling link on a read", "read_button_table", {{"profile", 1}},
+       {.failed_sends = sim::kAlways, .slow_ms = 5000}, {}, kNoAnswer, read_budget(kButtonTableSize)},
+      {"frames taken slowly, never acknowledged", "write_button_table", {{"profile", 1}, {"bytes", table_for(1)}},
+       {.slow_ms = 2000, .never_ack = true}, {}, kNoAnswer, write_budget(kButtonTableSize)},
+      {"a profile switch slow to be acknowledged", "set_active_profile", {{"profile", 2}},
+       {.slow_ms = 1500, .never_ack = true}, {}, kNoAnswer, kExchangeBudget},
+      {"a status probe on a stalling link", "device_status", json::object(),
+       {.failed_sends = sim::kAlways, .slow_ms = 4000}, {}, std::nullopt, kExchangeBudget},
+      {"slow, yet answering in time", "read_macro_slot", {{"profile", 0}, {"key", 15}},
+       {.slow_ms = 300}, {}, std::nullopt, read_budget(kMacroStructSize)},
+      {"a table write queued as writing is turned off", "write_button_table",
+       {{"profile", 1}, {"bytes", table_for(1)}}, {}, turn_writes_off, off, 0},
+      {"a macro write queued as writing is turned off", "write_macro_slot",
+       {{"profile", 1}, {"key", 4}, {"bytes", macro_for(1, 4)}}, {}, turn_writes_off, off, 0},
+  };
+  for (const auto& c : cases) {
+    restart_bus();
+    sim::plug(Link::wired);
+    allow_writes();
+    ASSERT_TRUE(call("read_button_table", {{"profile", 0}})) << c.name;
+    sim::set_faults(c.faults);
+    const auto frames_before = frames().size();
+    const auto started = sleeper.now_ms();
+
+    std::optional<ipc::Reply> reply;
+    registry.dispatch(c.command, c.args, [&](ipc::Reply r) { reply = std::move(r); });
+    ASSERT_FALSE(reply) << c.name << ": waits for a worker";
+    if (c.while_queued) c.while_queued(*this);
+    executor.drain();
+    ASSERT_TRUE(reply) << c.name;
+
+    if (c.error) {
+      ASSERT_FALSE(*reply) << c.name;
+      EXPECT_EQ(reply->error(), *c.error) << c.name;
+    } else {
+      EXPECT_TRUE(*reply) << c.name << ": " << reply->error();
+    }
+    // Past its deadline an operation finishes at most the one exchange under way.
+    EXPECT_LE(sleeper.now_ms() - started, c.budget + c.faults.slow_ms + 200) << c.name;
+    if (c.while_queued) {
+      EXPECT_EQ(frames().size(), frames_before) << c.name << " sends nothing";
+      EXPECT_EQ(sim::memory(), sim::factory_memory()) << c.name;
+      EXPECT_TRUE(slot_filled()) << c.name << " leaves the mouse open";
+    } else if (c.error) {
+      EXPECT_FALSE(slot_filled()) << c.name << ": the next operation finds the mouse again";
+    }
+  }
+  EXPECT_TRUE(progress().empty());
+}
+
 TEST_F(CommandsTest, DeviceStatusNeverFails) {
   struct Case {
     const char* name;
@@ -274,15 +341,17 @@ TEST_F(CommandsTest, ParallelWritesRunOneAfterTheOther) {
   auto table = sim::factory_memory().tables[1];
   table[20] = 0x99;
   std::vector<ipc::Reply> replies;
-  // Both workers start while the slot is taken, then queue on it.
+  // Both are asked for while the slot is taken: one worker waits for it, the other
+  // write waits behind that worker.
   (void)parallel.shared().device.with([&](DeviceSlot&) {
     parallel_registry.dispatch("write_button_table", {{"profile", 1}, {"bytes", table}},
                                [&](ipc::Reply r) { replies.push_back(std::move(r)); });
     parallel_registry.dispatch("write_macro_slot", {{"profile", 3}, {"key", 7}, {"bytes", macro_for(3, 7)}},
                                [&](ipc::Reply r) { replies.push_back(std::move(r)); });
-    while (threads.started < 2) std::this_thread::yield();
+    while (threads.started < 1) std::this_thread::yield();
   });
   threads.join();
+  EXPECT_EQ(threads.started, 1) << "one worker for both";
   threads.run_loop();
 
   ASSERT_EQ(replies.size(), 2u);

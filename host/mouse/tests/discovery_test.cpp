@@ -82,7 +82,7 @@ TEST_F(DiscoveryTest, AnUnpluggedMouseFailsItsNextExchange) {
   const int id = sim::plug(Link::wired);
   OpenMouse mouse = open();
   sim::unplug(id);
-  Transport wire(mouse, sleeper);
+  Transport wire(mouse, sleeper, kExchangeBudget);
   auto reply = wire.status_exchange();
   ASSERT_FALSE(reply);
   EXPECT_EQ(reply.error(), "set_feature cmd 44: ioctl (SFEATURE): No such device");

@@ -22,6 +22,8 @@ class TestSleeper final : public Sleeper {
     recorded_.sleep_ms(ms);
     if (on_sleep) on_sleep(recorded_.sleeps().size());
   }
+  std::uint64_t now_ms() override { return recorded_.now_ms(); }
+  void pass(std::uint32_t ms) { recorded_.pass(ms); }
   std::vector<std::uint32_t> sleeps() const { return recorded_.sleeps(); }
   void clear() { recorded_.clear(); }
   // Called with the number of waits so far.
@@ -31,11 +33,17 @@ class TestSleeper final : public Sleeper {
   RecordingSleeper recorded_;
 };
 
-// Each test starts on an empty emulated bus with a factory-fresh mouse.
+// Each test starts on an empty emulated bus with a factory-fresh mouse, whose slowness
+// moves the test's clock instead of taking real time.
 struct MouseTest : ::testing::Test {
   TestSleeper sleeper;
 
-  void SetUp() override { sim::reset(); }
+  void SetUp() override { fresh_bus(); }
+
+  void fresh_bus() {
+    sim::reset();
+    sim::spend_time_with([this](std::uint32_t ms) { sleeper.pass(ms); });
+  }
 
   OpenMouse open() {
     auto mouse = open_mouse();

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "mouse/operations.h"
 #include "mouse/tests/mouse_fixture.h"
 #include "sim/factory.h"
 
@@ -17,7 +18,8 @@ struct TransportTest : MouseTest {
     sim::plug(sim::Link::dongle);
     mouse = open();
   }
-  Transport wire() { return Transport(mouse, sleeper); }
+  // The longest deadline of any operation: these cases never reach it.
+  Transport wire() { return Transport(mouse, sleeper, write_budget(kMacroStructSize)); }
   Frame profile_frame() {
     const std::array<std::uint8_t, 2> payload{2, 4};
     return make_frame(mouse.target, cmd::set_profile, Phase::send, payload);
