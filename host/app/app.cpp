@@ -33,9 +33,10 @@ bool started_hidden(int argc, char** argv) {
 }
 
 // Each module registers its own commands.
-void register_commands(ipc::Registry& registry, AppContext& app) {
+void register_commands(ipc::Registry& registry, AppContext& app,
+                       std::shared_ptr<procwatch::ProcessWatch> processes) {
   storage::register_storage_commands(registry, app);
-  procwatch::register_procwatch_commands(registry);
+  procwatch::register_procwatch_commands(registry, std::move(processes));
   system::register_system_commands(registry);
   mouse::register_mouse_commands(registry, app);
   update::register_update_commands(registry, app);
@@ -53,7 +54,9 @@ void run_app(int argc, char** argv, AppExtras extras) {
   ipc::GlibExecutor executor;
   AppContext app(executor, extras.sleeper ? *extras.sleeper : real_sleeper);
   ipc::Registry registry(executor);
-  register_commands(registry, app);
+  // One listing for the commands and the automatic switch.
+  auto processes = std::make_shared<procwatch::ProcessWatch>();
+  register_commands(registry, app, processes);
 
   ProfileSwitch switch_profile = [&app](std::uint8_t index) {
     (void)mouse::switch_profile(app.shared(), app.sleeper(), index);
@@ -75,7 +78,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
     if (!hidden) app.show_main_window();
     // The status poller, then the automatic switch thread.
     mouse::start_status_poller(app);
-    procwatch::start_auto_switch(app, switch_profile);
+    procwatch::start_auto_switch(app, switch_profile, processes);
     if (extras.after_setup) extras.after_setup(app, shell);
     return {};
   };

@@ -12,23 +12,22 @@ namespace qs::procwatch {
 using nlohmann::json;
 
 AutoSwitch::AutoSwitch(Shared& shared, ipc::EventSink& events, ProfileSwitch switch_profile,
-                       std::string proc_root)
-    : shared_(shared),
-      events_(events),
-      switch_profile_(std::move(switch_profile)),
-      snapshot_(std::move(proc_root)) {}
+                       ProcessWatch& watch)
+    : shared_(shared), events_(events), switch_profile_(std::move(switch_profile)), watch_(watch) {}
 
 void AutoSwitch::cycle() {
   auto config = shared_.config.copy();
   if (!config) return;
-  if (!auto_switch_enabled(*config)) {
+  const bool enabled = auto_switch_enabled(*config);
+  watch_.keep_descriptors(enabled);
+  if (!enabled) {
     // Turning the switch off and on again applies the next decision even when it is
     // the one already acted on.
     last_key_.clear();
     return;
   }
-  snapshot_.refresh();
-  auto decision = decide(*config, snapshot_.programs());
+  auto decision =
+      watch_.refreshed([&](std::span<const RunningProgram> programs) { return decide(*config, programs); });
   if (!decision) return;
   std::string key = decision_key(*decision);
   if (key == last_key_) return;
@@ -50,10 +49,11 @@ void AutoSwitch::run(Sleeper& sleeper) {
   }
 }
 
-void start_auto_switch(AppContext& app, ProfileSwitch switch_profile) {
-  spawn_detached([shared = app.shared_ref(), &app, switch_profile = std::move(switch_profile)] {
-    AutoSwitch watch(*shared, app, switch_profile);
-    watch.run(app.sleeper());
+void start_auto_switch(AppContext& app, ProfileSwitch switch_profile, std::shared_ptr<ProcessWatch> watch) {
+  spawn_detached([shared = app.shared_ref(), &app, switch_profile = std::move(switch_profile),
+                  watch = std::move(watch)] {
+    AutoSwitch auto_switch(*shared, app, switch_profile, *watch);
+    auto_switch.run(app.sleeper());
   });
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/profile_switch.h"
 #include "app/shared.h"
 #include "app/sleeper.h"
 #include "ipc/event_sink.h"
-#include "procwatch/process_list.h"
+#include "procwatch/process_watch.h"
 
 namespace qs {
 class AppContext;
@@ -17,11 +18,11 @@ namespace qs::procwatch {
 inline constexpr std::uint32_t kAutoSwitchPeriodMs = 2000;
 
 // The host's automatic profile switch: reads the saved configuration, lists the
-// running programs, and acts once on each new decision, window shown or not.
+// running programs, and acts once on each new decision, window shown or not. While it
+// is off the watch keeps no descriptors.
 class AutoSwitch {
  public:
-  AutoSwitch(Shared& shared, ipc::EventSink& events, ProfileSwitch switch_profile,
-             std::string proc_root = "/proc");
+  AutoSwitch(Shared& shared, ipc::EventSink& events, ProfileSwitch switch_profile, ProcessWatch& watch);
 
   // One pass: switches the mouse and emits `auto-switch` when the decision changed.
   void cycle();
@@ -32,11 +33,11 @@ class AutoSwitch {
   Shared& shared_;
   ipc::EventSink& events_;
   ProfileSwitch switch_profile_;
-  ProcessSnapshot snapshot_;
+  ProcessWatch& watch_;
   std::string last_key_;
 };
 
 // Starts the switch on its own thread for the life of the process.
-void start_auto_switch(AppContext& app, ProfileSwitch switch_profile);
+void start_auto_switch(AppContext& app, ProfileSwitch switch_profile, std::shared_ptr<ProcessWatch> watch);
 
 }  // namespace qs::procwatch

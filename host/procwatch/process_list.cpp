@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <glib.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,9 +12,14 @@
 #include <utility>
 
 #include "app/unique_fd.h"
+#include "procwatch/kept_descriptors.h"
 
 namespace qs::procwatch {
 namespace {
+
+// Refreshes between two looks at what else the process has open: a minute at one
+// refresh every 2 seconds.
+constexpr unsigned kMeasureEvery = 30;
 
 // Reads from the start of `fd` into `out`, whose allocation is kept between calls.
 // With `first_field_only` it stops once a NUL has been read: argv[0] is complete.
@@ -85,13 +89,6 @@ bool parse_stat(std::string_view stat, std::string_view& comm, std::uint64_t& st
   return false;
 }
 
-// Half of what the process may open, so the rest of the host never runs short.
-std::size_t fd_budget() {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 512;
-  return static_cast<std::size_t>(limit.rlim_cur / 2);
-}
-
 }  // namespace
 
 std::string program_name(std::string_view argv0, std::string_view comm) {
@@ -112,9 +109,7 @@ std::string program_name(std::string_view argv0, std::string_view comm) {
 }
 
 ProcessSnapshot::ProcessSnapshot(std::string proc_root)
-    : root_(std::move(proc_root)),
-      ticks_per_second_(sysconf(_SC_CLK_TCK)),
-      max_kept_fds_(fd_budget()) {
+    : root_(std::move(proc_root)), ticks_per_second_(sysconf(_SC_CLK_TCK)) {
   if (ticks_per_second_ <= 0) ticks_per_second_ = 100;
 }
 
@@ -127,6 +122,26 @@ void ProcessSnapshot::forget(Known& known) {
   close(known.cmdline_fd);
   known.cmdline_fd = -1;
   --kept_fds_;
+  kept_descriptors::give_back();
+}
+
+// Measuring lists the process's descriptors, the kept ones included: a cost worth
+// paying only when a new process is to be kept, or now and then to give some back.
+std::size_t ProcessSnapshot::allowance() {
+  if (!allowance_) allowance_ = keep_ ? kept_descriptors::allowance() : 0;
+  return *allowance_;
+}
+
+void ProcessSnapshot::shed_beyond(std::size_t allowance) {
+  for (auto it = known_.begin(); it != known_.end() && kept_fds_ > 0; ++it) {
+    if (kept_descriptors::held() <= allowance) return;
+    forget(it->second);
+  }
+}
+
+void ProcessSnapshot::keep_descriptors(bool keep) {
+  keep_ = keep;
+  if (!keep) shed_beyond(0);
 }
 
 // The boot time moves only with the wall clock; reading it once keeps the start
@@ -169,7 +184,7 @@ bool ProcessSnapshot::read_new(int root_fd, const char* pid, Known& known) {
       *boot_time_ + static_cast<std::int64_t>(start_ticks / static_cast<std::uint64_t>(ticks_per_second_));
   UniqueFd cmdline(openat(dir.get(), "cmdline", O_RDONLY | O_CLOEXEC));
   if (cmdline.get() < 0 || !read_from_start(cmdline.get(), buffer_, true)) return false;
-  if (kept_fds_ < max_kept_fds_) {
+  if (keep_ && kept_descriptors::take(allowance())) {
     known.cmdline_fd = cmdline.release();
     ++kept_fds_;
   }
@@ -186,6 +201,9 @@ void ProcessSnapshot::add(const Known& known) {
 void ProcessSnapshot::refresh() {
   count_ = 0;
   ++generation_;
+  allowance_.reset();
+  // The rest of the process may have opened more since.
+  if (++refreshes_ % kMeasureEvery == 0) shed_beyond(allowance());
   UniqueFd root(open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   DIR* dir = root.get() >= 0 && boot_time(root.get()) ? fdopendir(root.get()) : nullptr;
   if (dir != nullptr) {

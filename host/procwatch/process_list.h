@@ -19,7 +19,9 @@ struct RunningProgram {
 
 // Every process of the system, read from a /proc tree. Refreshed in place: a process
 // seen before is read again through the descriptor kept open on its argv, which
-// cannot outlive it, so a refresh costs one read per process.
+// cannot outlive it, so a refresh costs one read per process. The descriptors kept
+// stay within the whole process's budget (kept_descriptors.h); processes beyond it
+// are read again by path.
 class ProcessSnapshot {
  public:
   explicit ProcessSnapshot(std::string proc_root = "/proc");
@@ -30,6 +32,8 @@ class ProcessSnapshot {
   // Lists the processes again; those that end while being read are left out.
   void refresh();
   std::span<const RunningProgram> programs() const { return {programs_.data(), count_}; }
+  // Whether refreshes keep descriptors open (the default); off closes them all.
+  void keep_descriptors(bool keep);
 
  private:
   struct Known {
@@ -45,10 +49,14 @@ class ProcessSnapshot {
   std::optional<std::int64_t> boot_time(int root_fd);
   void add(const Known& known);
   void forget(Known& known);
+  std::size_t allowance();
+  void shed_beyond(std::size_t allowance);
 
   std::string root_;
   long ticks_per_second_;
-  std::size_t max_kept_fds_;
+  bool keep_ = true;
+  std::optional<std::size_t> allowance_;  // measured once in a refresh, when needed
+  unsigned refreshes_ = 0;
   std::size_t kept_fds_ = 0;
   std::optional<std::int64_t> boot_time_;
   std::unordered_map<int, Known> known_;

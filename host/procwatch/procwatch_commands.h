@@ -1,12 +1,14 @@
 #pragma once
 
-#include <string>
+#include <memory>
 
 #include "ipc/registry.h"
+#include "procwatch/process_watch.h"
 
 namespace qs::procwatch {
 
-// `running_processes` and `swarm_running`: each takes a fresh look at the system.
-void register_procwatch_commands(ipc::Registry& registry, std::string proc_root = "/proc");
+// `running_processes` and `swarm_running`: each refreshes the watch on a worker, so
+// the event loop never scans /proc.
+void register_procwatch_commands(ipc::Registry& registry, std::shared_ptr<ProcessWatch> watch);
 
 }  // namespace qs::procwatch

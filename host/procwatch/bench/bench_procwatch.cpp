@@ -40,7 +40,8 @@ void run_cycles(benchmark::State& state, const std::string& proc_root) {
   qs::Shared shared;
   (void)shared.config.with([](json& config) { config = five_profiles(); });
   NullSink sink;
-  qs::procwatch::AutoSwitch watch(shared, sink, [](std::uint8_t) {}, proc_root);
+  qs::procwatch::ProcessWatch processes(proc_root);
+  qs::procwatch::AutoSwitch watch(shared, sink, [](std::uint8_t) {}, processes);
   watch.cycle();  // the first decision; the measured ones change nothing
   const double cpu_start = process_cpu_seconds();
   for (auto _ : state) watch.cycle();

@@ -19,9 +19,10 @@ TEST(AutoSwitchMouseTest, SwitchesTheEmulatedMouseAndEmptiesTheSlotOnRefusal) {
   Shared shared;
   RecordingSleeper sleeper;
   ipc::testing::RecordingSink sink;
+  ProcessWatch processes(proc.root());
   AutoSwitch watch(shared, sink,
                    [&](std::uint8_t index) { (void)mouse::switch_profile(shared, sleeper, index); },
-                   proc.root());
+                   processes);
   (void)shared.config.with([](json& c) {
     c = json::parse(R"({"autoSwitch": {"enabled": true, "defaultProfileId": "p7"}, "profiles": [
       {"id": "p3", "slot": 3, "apps": ["game.exe"]}, {"id": "p7", "slot": 7}]})");

@@ -23,8 +23,8 @@ struct AutoSwitchTest : ::testing::Test {
   Shared shared;
   ipc::testing::RecordingSink sink;
   std::vector<int> switched;
-  AutoSwitch watch{shared, sink, [this](std::uint8_t index) { switched.push_back(index); },
-                   proc.root()};
+  ProcessWatch processes{proc.root()};
+  AutoSwitch watch{shared, sink, [this](std::uint8_t index) { switched.push_back(index); }, processes};
 
   void configure(bool enabled, json profiles, json default_id = "p1") {
     (void)shared.config.with([&](json& config) {
@@ -65,6 +65,17 @@ TEST_F(AutoSwitchTest, FollowsProgramsStartingAndEnding) {
   EXPECT_EQ(cycle(), std::vector<json>{event("p1", nullptr)});
   EXPECT_EQ(cycle(), std::vector<json>{});
   EXPECT_EQ(switched, (std::vector<int>{2, 1, 0}));
+}
+
+TEST_F(AutoSwitchTest, KeepsDescriptorsOpenOnlyWhileOn) {
+  for (int pid = 1; pid <= 20; ++pid) proc.add_program(pid, "/bin/p" + std::to_string(pid), pid);
+  const std::size_t before = testing::open_descriptors();
+  configure(true, kProfiles);
+  cycle();
+  EXPECT_EQ(testing::open_descriptors(), before + 20);
+  configure(false, kProfiles);
+  cycle();
+  EXPECT_EQ(testing::open_descriptors(), before);
 }
 
 TEST_F(AutoSwitchTest, DefaultNamingNoProfileDoesNothing) {
@@ -125,6 +136,7 @@ struct CountingSleeper : Sleeper {
     sleeps.push_back(ms);
     if (sleeps.size() == 3) throw std::logic_error("stop");
   }
+  std::uint64_t now_ms() override { return 0; }
 };
 
 TEST_F(AutoSwitchTest, RunSleepsTwoSecondsBeforeEveryCycle) {

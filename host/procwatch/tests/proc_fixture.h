@@ -1,5 +1,6 @@
 #pragma once
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -52,5 +53,15 @@ class ProcFixture {
 
   qs::testing::TempDir dir_;
 };
+
+// Descriptors this process has open now.
+inline std::size_t open_descriptors() {
+  DIR* dir = opendir("/proc/self/fd");
+  if (dir == nullptr) return 0;
+  std::size_t count = 0;
+  while (const dirent* entry = readdir(dir)) count += entry->d_name[0] != '.';
+  closedir(dir);
+  return count - 1;
+}
 
 }  // namespace qs::procwatch::testing

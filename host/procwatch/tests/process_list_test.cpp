@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,14 +9,17 @@
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include "app/tests/temp_dir.h"
+#include "app/unique_fd.h"
 #include "procwatch/process_list.h"
 #include "procwatch/tests/proc_fixture.h"
 
 namespace qs::procwatch {
 namespace {
 
+using testing::open_descriptors;
 using testing::ProcFixture;
 
 std::map<std::string, std::int64_t> listed(ProcessSnapshot& snapshot) {
@@ -120,6 +125,67 @@ TEST(ProcessSnapshotTest, ListsThisProcessFromTheRealProc) {
   ASSERT_NE(self, programs.end());
   EXPECT_LE(self->started_at, now + 1);
   EXPECT_GT(self->started_at, now - 3600);
+}
+
+// The soft limit on open descriptors, set for one case (never above the hard limit).
+class DescriptorLimit {
+ public:
+  explicit DescriptorLimit(rlim_t soft) {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit changed = saved_;
+    changed.rlim_cur = std::min(soft, saved_.rlim_max);
+    EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &changed), 0);
+  }
+  ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &saved_); }
+  std::size_t half() const {
+    rlimit now{};
+    getrlimit(RLIMIT_NOFILE, &now);
+    return static_cast<std::size_t>(now.rlim_cur / 2);
+  }
+
+ private:
+  rlimit saved_{};
+};
+
+// Whatever else the host has open and however many processes run, the snapshots
+// together keep it under half its limit, listing every process all the same; with
+// room to spare they keep one descriptor per process, and none once told not to.
+TEST(ProcessSnapshotTest, TwoSnapshotsKeepTheProcessUnderHalfItsDescriptorLimit) {
+  constexpr std::size_t kProcesses = 200;
+  ProcFixture proc;
+  for (std::size_t pid = 1; pid <= kProcesses; ++pid) {
+    proc.add_program(static_cast<int>(pid), "/bin/p" + std::to_string(pid), static_cast<std::int64_t>(pid));
+  }
+  struct Case {
+    const char* name;
+    rlim_t limit;
+    int others;  // descriptors the rest of the host holds
+  };
+  const Case cases[] = {
+      {"more processes than the limit allows", 128, 0},
+      {"more processes and a busy host", 128, 40},
+      {"room for every process", 1024, 10},
+  };
+  for (const auto& c : cases) {
+    DescriptorLimit limit(c.limit);
+    std::vector<std::unique_ptr<UniqueFd>> others;
+    for (int i = 0; i < c.others; ++i) others.push_back(std::make_unique<UniqueFd>(open("/dev/null", O_RDONLY)));
+    const std::size_t before = open_descriptors();
+
+    ProcessSnapshot first(proc.root());
+    ProcessSnapshot second(proc.root());
+    for (ProcessSnapshot* snapshot : {&first, &second, &first}) {
+      snapshot->refresh();
+      EXPECT_EQ(snapshot->programs().size(), kProcesses) << c.name;
+      EXPECT_LT(open_descriptors(), limit.half()) << c.name;
+    }
+    if (before + 2 * kProcesses < limit.half() - 4) {
+      EXPECT_EQ(open_descriptors(), before + 2 * kProcesses) << c.name << ": every process kept";
+    }
+    first.keep_descriptors(false);
+    second.keep_descriptors(false);
+    EXPECT_EQ(open_descriptors(), before) << c.name;
+  }
 }
 
 std::size_t count_named(ProcessSnapshot& snapshot, const std::string& exe) {

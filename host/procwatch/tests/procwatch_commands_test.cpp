@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "ipc/tests/fake_executor.h"
 #include "procwatch/procwatch_commands.h"
@@ -16,14 +18,17 @@ struct ProcwatchCommandsTest : ::testing::Test {
   ipc::testing::FakeExecutor executor;
   ipc::Registry registry{executor};
 
-  ProcwatchCommandsTest() { register_procwatch_commands(registry, proc.root()); }
+  ProcwatchCommandsTest() { register_procwatch_commands(registry, std::make_shared<ProcessWatch>(proc.root())); }
 
+  // The event loop only hands the command to a worker.
   json call(std::string_view name) {
-    ipc::Reply reply = std::unexpected("no reply");
+    std::optional<ipc::Reply> reply;
     registry.dispatch(name, json::object(), [&](ipc::Reply r) { reply = std::move(r); });
+    EXPECT_FALSE(reply) << name << " ran on the event loop";
+    EXPECT_EQ(executor.workers.size(), 1u);
     executor.drain();
-    EXPECT_TRUE(reply.has_value());
-    return reply.value_or(nullptr);
+    EXPECT_TRUE(reply && reply->has_value());
+    return reply ? reply->value_or(nullptr) : nullptr;
   }
 };
 
@@ -44,7 +49,7 @@ TEST_F(ProcwatchCommandsTest, SwarmRunningComparesTheWholeLowerCasedName) {
 
 TEST_F(ProcwatchCommandsTest, NeverFailEvenWithoutProc) {
   ipc::Registry empty{executor};
-  register_procwatch_commands(empty, "/nonexistent");
+  register_procwatch_commands(empty, std::make_shared<ProcessWatch>("/nonexistent"));
   empty.dispatch("running_processes", {}, [](ipc::Reply r) { EXPECT_EQ(*r, json::array()); });
   empty.dispatch("swarm_running", {}, [](ipc::Reply r) { EXPECT_EQ(*r, false); });
   executor.drain();
