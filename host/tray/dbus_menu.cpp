@@ -76,21 +76,28 @@ std::string label(const std::string& text) {
   return out;
 }
 
+template <class T>
+void add_once(std::vector<T>& list, T value) {
+  if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(std::move(value));
+}
+
+// The first DbusMenu::kMaxIds elements, each once.
 std::vector<std::string> strings(GVariant* array) {
   std::vector<std::string> out;
-  GVariantIter iter;
-  const char* text = nullptr;
-  g_variant_iter_init(&iter, array);
-  while (g_variant_iter_next(&iter, "&s", &text)) out.emplace_back(text);
+  const gsize count = std::min<gsize>(g_variant_n_children(array), DbusMenu::kMaxIds);
+  for (gsize i = 0; i < count; ++i) {
+    const char* text = nullptr;
+    g_variant_get_child(array, i, "&s", &text);
+    add_once(out, std::string(text));
+  }
   return out;
 }
 
 std::vector<std::int32_t> numbers(GVariant* array) {
   std::vector<std::int32_t> out;
-  GVariantIter iter;
-  gint32 number = 0;
-  g_variant_iter_init(&iter, array);
-  while (g_variant_iter_next(&iter, "i", &number)) out.push_back(number);
+  gsize count = 0;
+  const auto* all = static_cast<const gint32*>(g_variant_get_fixed_array(array, &count, sizeof(gint32)));
+  for (gsize i = 0; i < std::min<gsize>(count, DbusMenu::kMaxIds); ++i) add_once(out, std::int32_t{all[i]});
   return out;
 }
 
@@ -247,21 +254,24 @@ void DbusMenu::on_call(GDBusConnection*, const char*, const char*, const char*, 
     g_dbus_method_invocation_return_value(invocation, nullptr);
     if (click) self->clicked(number);
   } else if (name == "EventGroup") {
-    GVariantIter* events = nullptr;
-    g_variant_get(parameters, "(a(isvu))", &events);
+    GVariant* events = g_variant_get_child_value(parameters, 0);
     std::vector<std::int32_t> clicks;
-    GVariantBuilder errors;
-    g_variant_builder_init(&errors, G_VARIANT_TYPE("ai"));
-    gint32 number = 0;
-    const char* event = nullptr;
-    while (g_variant_iter_loop(events, "(i&svu)", &number, &event, nullptr, nullptr)) {
+    std::vector<std::int32_t> unknown;
+    const gsize count = std::min<gsize>(g_variant_n_children(events), kMaxIds);
+    for (gsize i = 0; i < count; ++i) {
+      gint32 number = 0;
+      const char* event = nullptr;
+      g_variant_get_child(events, i, "(i&svu)", &number, &event, nullptr, nullptr);
       if (!known(number)) {
-        g_variant_builder_add(&errors, "i", number);
+        add_once(unknown, std::int32_t{number});
       } else if (std::string_view(event) == "clicked") {
-        clicks.push_back(number);
+        add_once(clicks, std::int32_t{number});
       }
     }
-    g_variant_iter_free(events);
+    g_variant_unref(events);
+    GVariantBuilder errors;
+    g_variant_builder_init(&errors, G_VARIANT_TYPE("ai"));
+    for (std::int32_t number : unknown) g_variant_builder_add(&errors, "i", number);
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(ai)", &errors));
     for (std::int32_t click : clicks) self->clicked(click);
   } else if (name == "AboutToShow") {

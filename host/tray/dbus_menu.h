@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -19,6 +20,11 @@ namespace qs::tray {
 class DbusMenu {
  public:
   using ItemHandler = std::function<void(const std::string& id)>;
+
+  // A tray host asks about one menu's items at a time, far fewer than this: ids (or
+  // property names) beyond it are ignored, and each is taken once, so no caller can
+  // make the event loop walk, answer or click without end.
+  static constexpr std::size_t kMaxIds = 1024;
 
   static std::expected<std::unique_ptr<DbusMenu>, std::string> export_on(
       GDBusConnection* bus, const char* path, const TrayMenu& menu, ItemHandler clicked);

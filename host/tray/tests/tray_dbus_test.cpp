@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <map>
 #include <memory>
 #include <mutex>
@@ -223,6 +222,7 @@ TEST_F(TrayDbusTest, MenuStartsInFrenchThenFollowsTheLanguage) {
         ++*static_cast<int*>(n);
       },
       &layout_updates, nullptr);
+  sync();  // the bus now routes the signal here
   (void)app.shared().ui_lang.with([](std::string& lang) { lang = "en"; });
   app.refresh_tray();
   EXPECT_TRUE(pump_until([&] { return layout_updates == 1; }));
@@ -267,6 +267,75 @@ TEST_F(TrayDbusTest, ClicksReachTheMenuHandler) {
   auto after = log_of(3);
   std::sort(after.begin(), after.end());
   EXPECT_EQ(after, (std::vector<std::string>{"exit 0", "switch 0", R"(tray-profile {"profileId":"p1"})"}));
+}
+
+// Ids a caller sends to GetGroupProperties or EventGroup are taken once each and only
+// up to the cap, so no caller makes the menu answer or click without end.
+TEST_F(TrayDbusTest, GroupCallsTakeEachIdOnceAndNoMoreThanTheCap) {
+  create_tray();
+  const std::string item = registered_item();
+  std::map<std::string, std::int32_t> number;
+  for (const auto& shown : read_menu(client, item)) number[shown.line] = shown.number;
+  const std::int32_t header = number["(off) Profils"];
+  const std::int32_t profile = number["[ ] 1 · Default"];
+  const std::int32_t sentinel = number["[ ] 7 · Broken"];
+  constexpr std::int32_t kUnknown = 99999;
+  std::vector<std::int32_t> past_the_cap(DbusMenu::kMaxIds, kUnknown);
+  past_the_cap.push_back(profile);
+
+  struct Case {
+    const char* name;
+    const char* method;
+    std::vector<std::int32_t> ids;
+    std::vector<std::int32_t> answered;  // items described, or ids reported unknown
+    int clicks;                          // of the profile item
+  };
+  const Case cases[] = {
+      {"properties asked three times", "GetGroupProperties", {profile, profile, header, profile}, {profile, header}, 0},
+      {"properties past the cap", "GetGroupProperties", past_the_cap, {}, 0},
+      {"a click sent three times", "EventGroup", {profile, kUnknown, profile, kUnknown, profile}, {kUnknown}, 1},
+      {"a click past the cap", "EventGroup", past_the_cap, {kUnknown}, 0},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    GVariant* parameters = nullptr;
+    if (std::string_view(c.method) == "GetGroupProperties") {
+      const char* all[] = {nullptr};
+      parameters = g_variant_new("(@ai^as)",
+                                 g_variant_new_fixed_array(G_VARIANT_TYPE_INT32, c.ids.data(), c.ids.size(),
+                                                           sizeof(std::int32_t)),
+                                 all);
+    } else {
+      GVariantBuilder events;
+      g_variant_builder_init(&events, G_VARIANT_TYPE("a(isvu)"));
+      for (std::int32_t id : c.ids) {
+        g_variant_builder_add(&events, "(isvu)", id, "clicked", g_variant_new_string(""), 0u);
+      }
+      parameters = g_variant_new("(a(isvu))", &events);
+    }
+    GVariant* reply = call(client, item, "/MenuBar", kMenu, c.method, parameters);
+    ASSERT_NE(reply, nullptr) << c.name;
+    std::vector<std::int32_t> answered;
+    GVariant* list = g_variant_get_child_value(reply, 0);
+    for (gsize i = 0; i < g_variant_n_children(list); ++i) {
+      gint32 id = 0;
+      if (g_variant_is_of_type(list, G_VARIANT_TYPE("ai"))) {
+        g_variant_get_child(list, i, "i", &id);
+      } else {
+        g_variant_get_child(list, i, "(i@a{sv})", &id, nullptr);
+      }
+      answered.push_back(id);
+    }
+    g_variant_unref(list);
+    g_variant_unref(reply);
+    EXPECT_EQ(answered, c.answered) << c.name;
+
+    // Profile clicks are served in order: once this one is, every earlier one was.
+    click(item, sentinel);
+    const auto lines = log_of(2 * static_cast<std::size_t>(c.clicks) + 2);
+    EXPECT_EQ(std::ranges::count(lines, "switch 0"), c.clicks) << c.name;
+    EXPECT_EQ(lines.back(), R"(tray-profile {"profileId":"p7"})") << c.name;
+  }
 }
 
 bool mouse_open(Shared& shared) {
@@ -318,6 +387,7 @@ TEST_F(TrayDbusTest, HoverTextFollowsTheStatusCache) {
         ++*static_cast<int*>(n);
       },
       &tooltips, nullptr);
+  sync();  // the bus now routes the signal here
 
   (void)app.shared().status.with([](StatusCache& s) { s = {100, StatusLink::wired}; });
   app.refresh_tray();
