@@ -63,6 +63,25 @@ describe("embedded documents and bridge", () => {
     expect(await app.eval("return window.open('https://example.com/') === null")).toBe(true);
   });
 
+  it("answers the main frame only", async () => {
+    const app = session.launch(["--hidden"]);
+    await app.ready();
+    // A frame of the page's own origin, as any script of the page could make.
+    const fromFrame = await app.eval<string>(`
+      const frame = document.createElement("iframe");
+      document.body.append(frame);
+      const channel = frame.contentWindow.webkit?.messageHandlers?.quillspark;
+      const answer = channel
+        ? await channel.postMessage({ cmd: "get_autostart", args: {} }).then(() => "answered", () => "refused")
+        : "no channel";
+      frame.remove();
+      return answer;
+    `);
+    expect(fromFrame).toBe("no channel");
+    expect(await app.eval("return typeof window.webkit?.messageHandlers?.quillspark")).toBe("undefined");
+    expect(await app.eval("return await window.__quillsparkHost.invoke('get_autostart')")).toBe(false);
+  });
+
   it("round-trips a command and its argument errors through the bridge", async () => {
     const app = session.launch(["--hidden"]);
     await app.ready();

@@ -1,5 +1,6 @@
 // @vitest-environment happy-dom
 import { beforeAll, describe, expect, it, vi } from "vitest";
+import { REQUEST } from "./relay-events";
 import type { HostBridge } from "./types";
 
 const posted: unknown[] = [];
@@ -16,6 +17,8 @@ beforeAll(async () => {
       },
     },
   };
+  // One script world here: the relay and the page's glue share it.
+  await import("./relay");
   await import("./glue");
 });
 
@@ -23,7 +26,7 @@ const host = () => (window as unknown as { __quillsparkHost: HostBridge }).__qui
 const emit = (name: string, payload: unknown) =>
   (window as unknown as { __quillsparkEmit: (n: string, p: unknown) => void }).__quillsparkEmit(name, payload);
 
-describe("bridge glue", () => {
+describe("bridge glue and relay", () => {
   it("sends the command with its arguments and resolves with the reply", async () => {
     answer = async () => [1, 2, 3];
     await expect(host().invoke("read_button_table", { profile: 2 })).resolves.toEqual([1, 2, 3]);
@@ -58,6 +61,15 @@ describe("bridge glue", () => {
     emit("tray-auto", {});
     expect(seen).toHaveBeenCalledWith({});
     error.mockRestore();
+  });
+
+  it("passes on window actions, and nothing the relay cannot read", () => {
+    answer = async () => null;
+    const before = posted.length;
+    host().win("minimize");
+    const stray = new CustomEvent(REQUEST, { cancelable: true, detail: { id: 1, message: { cmd: "quit" } } });
+    expect(window.dispatchEvent(stray)).toBe(true);
+    expect(posted.slice(before)).toEqual([{ win: "minimize" }]);
   });
 
   it("is frozen, so the page cannot swap the channel", () => {

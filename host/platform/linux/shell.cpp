@@ -35,6 +35,25 @@ bool is_ui_uri(const char* uri) {
   return uri != nullptr && std::string_view(uri).starts_with(kUiOrigin);
 }
 
+constexpr const char* kBridgeWorld = "quillspark-bridge";
+
+// Runs `code` at the start of each of our documents in the main frame, in `world`
+// (nullptr: the page's own); takes the bytes.
+void add_top_frame_script(WebKitUserContentManager* content, GBytes* code, const char* world) {
+  if (code == nullptr) return;
+  std::string source(static_cast<const char*>(g_bytes_get_data(code, nullptr)), g_bytes_get_size(code));
+  g_bytes_unref(code);
+  const char* allow[] = {"quillspark://app/*", nullptr};
+  WebKitUserScript* script =
+      world != nullptr ? webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world,
+                                                          allow, nullptr)
+                       : webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
 class LinuxShell final : public Shell, public ipc::EventSink {
  public:
   LinuxShell(ipc::Registry& registry, ShellOptions options)
@@ -139,19 +158,12 @@ void LinuxShell::build_window() {
   g_signal_connect(context, "download-started", G_CALLBACK(on_download), this);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  if (GBytes* glue = bridge_glue()) {
-    std::string source(static_cast<const char*>(g_bytes_get_data(glue, nullptr)),
-                       g_bytes_get_size(glue));
-    const char* allow[] = {"quillspark://app/*", nullptr};
-    WebKitUserScript* script = webkit_user_script_new(
-        source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
-    g_bytes_unref(glue);
-  }
+  // The channel exists only in a script world of the bridge's own, where nothing but
+  // the relay runs, in the main frame alone: no other frame can reach the host.
+  add_top_frame_script(content, bridge_relay(), kBridgeWorld);
+  add_top_frame_script(content, bridge_glue(), nullptr);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "quillspark",
-                                                                         nullptr);
+                                                                         kBridgeWorld);
   g_signal_connect(content, "script-message-with-reply-received::quillspark",
                    G_CALLBACK(on_message), this);
 

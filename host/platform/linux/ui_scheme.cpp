@@ -68,9 +68,17 @@ void register_ui_scheme(WebKitWebContext* context) {
   webkit_security_manager_register_uri_scheme_as_secure(security, kUiScheme);
 }
 
-GBytes* bridge_glue() {
-  return g_resources_lookup_data((std::string(kResourcePrefix) + "bridge.js").c_str(),
-                                 G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+namespace {
+
+GBytes* resource(const char* name) {
+  return g_resources_lookup_data((std::string(kResourcePrefix) + name).c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE,
+                                 nullptr);
 }
+
+}  // namespace
+
+GBytes* bridge_glue() { return resource("bridge.js"); }
+
+GBytes* bridge_relay() { return resource("relay.js"); }
 
 }  // namespace qs::platform::linux_shell

@@ -14,5 +14,7 @@ void register_ui_scheme(WebKitWebContext* context);
 
 // The bridge glue script, injected before the UI's own script.
 GBytes* bridge_glue();
+// The relay between the glue and the host, injected into the main frame's own world.
+GBytes* bridge_relay();
 
 }  // namespace qs::platform::linux_shell
