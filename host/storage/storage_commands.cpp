@@ -62,14 +62,18 @@ ipc::Reply save_state(const std::string& key, const json& value) {
 
 void register_storage_commands(ipc::Registry& registry, AppContext& app) {
   using ipc::ArgType;
-  registry.add({"load_config", {}, ipc::RunsOn::event_loop,
-                [&app](const ipc::Args&) { return load_config(app.shared()); }});
-  registry.add({"save_config", {{"cfg", ArgType::any}}, ipc::RunsOn::event_loop,
-                [&app](const ipc::Args& args) { return save_config(app, args.value("cfg")); }});
-  registry.add({"load_state", {{"key", ArgType::text}}, ipc::RunsOn::event_loop,
-                [](const ipc::Args& args) { return load_state(args.text("key")); }});
-  registry.add({"save_state", {{"key", ArgType::text}, {"value", ArgType::any}}, ipc::RunsOn::event_loop,
-                [](const ipc::Args& args) { return save_state(args.text("key"), args.value("value")); }});
+  // Files are read and written (with their fsyncs) off the event loop, one call after
+  // another in the order sent: an older save never lands after a newer one.
+  auto files = std::make_shared<ipc::SerialWorker>(app.executor());
+  registry.add({"load_config", {}, ipc::RunsOn::worker,
+                [&app](const ipc::Args&) { return load_config(app.shared()); }, {}, files});
+  registry.add({"save_config", {{"cfg", ArgType::any}}, ipc::RunsOn::worker,
+                [&app](const ipc::Args& args) { return save_config(app, args.value("cfg")); }, {}, files});
+  registry.add({"load_state", {{"key", ArgType::text}}, ipc::RunsOn::worker,
+                [](const ipc::Args& args) { return load_state(args.text("key")); }, {}, files});
+  registry.add({"save_state", {{"key", ArgType::text}, {"value", ArgType::any}}, ipc::RunsOn::worker,
+                [](const ipc::Args& args) { return save_state(args.text("key"), args.value("value")); }, {},
+                files});
 }
 
 void load_config_cache(Shared& shared) {

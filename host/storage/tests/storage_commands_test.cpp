@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <vector>
 #include <system_error>
 
 #include "app/app_context.h"
@@ -38,7 +39,8 @@ struct StorageCommandsTest : ::testing::Test {
   ipc::Reply call(std::string_view name, const json& args = json::object()) {
     std::optional<ipc::Reply> reply;
     registry.dispatch(name, args, [&](ipc::Reply r) { reply = std::move(r); });
-    EXPECT_TRUE(reply) << name << " did not reply at once";
+    executor.drain();
+    EXPECT_TRUE(reply) << name << " did not reply";
     return reply ? *reply : std::unexpected(std::string("no reply"));
   }
 
@@ -59,6 +61,28 @@ TEST_F(StorageCommandsTest, SaveConfigWritesSortedTextCachesAndRefreshesTheTray)
   EXPECT_EQ(cache(), json::parse(R"({"a": {"c": [], "d": 2}, "b": 1})"));
   EXPECT_EQ(tray_refreshes, 1);
   EXPECT_EQ(call("load_config"), cache());
+}
+
+TEST_F(StorageCommandsTest, FilesAreTouchedOnOneWorkerInTheOrderSent) {
+  std::vector<std::string> replies;
+  const auto record = [&](std::string what) {
+    return [&replies, what](ipc::Reply r) { replies.push_back(what + (r ? "" : " " + r.error())); };
+  };
+  registry.dispatch("save_config", {{"cfg", "older"}}, record("save older"));
+  registry.dispatch("save_state", {{"key", "k"}, {"value", 1}}, record("save state"));
+  registry.dispatch("save_config", {{"cfg", "newer"}}, record("save newer"));
+  registry.dispatch("load_config", json::object(), record("load"));
+  EXPECT_TRUE(replies.empty());
+  EXPECT_FALSE(fs::exists(dir / "config.json")) << "nothing is written on the event loop";
+  ASSERT_EQ(executor.workers.size(), 1u) << "one serial worker takes them all";
+
+  executor.workers.front()();
+  executor.workers.pop_front();
+  EXPECT_EQ(file("config.json"), "\"newer\"");
+  EXPECT_TRUE(replies.empty()) << "replies go back through the event loop";
+  executor.drain();
+  EXPECT_EQ(replies, (std::vector<std::string>{"save older", "save state", "save newer", "load"}));
+  EXPECT_EQ(cache(), "newer");
 }
 
 TEST_F(StorageCommandsTest, LoadConfigRepliesAndCachesWhatTheFileHolds) {
