@@ -82,6 +82,23 @@ describe("embedded documents and bridge", () => {
     expect(await app.eval("return await window.__quillsparkHost.invoke('get_autostart')")).toBe(false);
   });
 
+  it("refuses a message over the size or depth cap and keeps answering", async () => {
+    const app = session.launch(["--hidden"]);
+    await app.ready();
+    const refusals = await app.eval<string[]>(`
+      const host = window.__quillsparkHost;
+      const refusal = (args) => host.invoke("save_state", args).then(() => "answered", (e) => String(e));
+      let deep = [];
+      for (let i = 0; i < 300; i++) deep = [deep];
+      return [
+        await refusal({ key: "big", value: "x".repeat(33 << 20) }),
+        await refusal({ key: "deep", value: deep }),
+      ];
+    `);
+    expect(refusals).toEqual(["message too large (over 32 MiB)", "message nested too deeply (over 256 levels)"]);
+    expect(await app.eval("return await window.__quillsparkHost.invoke('get_autostart')")).toBe(false);
+  });
+
   it("round-trips a command and its argument errors through the bridge", async () => {
     const app = session.launch(["--hidden"]);
     await app.ready();

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "build_settings.h"
+#include "ipc/message.h"
 #include "platform/linux/page_guards.h"
 #include "platform/linux/page_recovery.h"
 #include "platform/linux/ui_scheme.h"
@@ -247,11 +248,12 @@ gboolean LinuxShell::on_message(WebKitUserContentManager*, JSCValue* value,
     return TRUE;
   }
   g_autofree char* text = jsc_value_to_json(value, 0);
-  json message = json::parse(text ? text : "null", nullptr, false);
-  if (!message.is_object()) {
-    webkit_script_message_reply_return_error_message(reply, "bad message");
+  auto read = ipc::read_message(text != nullptr ? std::string_view(text) : std::string_view("null"));
+  if (!read) {
+    webkit_script_message_reply_return_error_message(reply, read.error().c_str());
     return TRUE;
   }
+  json& message = *read;
   if (auto win = message.find("win"); win != message.end() && win->is_string()) {
     self->window_action(win->get<std::string>());
     JSCValue* null = jsc_value_new_null(jsc_value_get_context(value));
