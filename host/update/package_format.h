@@ -18,7 +18,7 @@ struct PackageFormat {
   std::string_view default_prefix;   // default URL: base + prefix + version + ending
   std::string_view default_ending;
   std::string_view default_image;    // executable name when the path has none
-  std::string_view package_file;     // names in the temporary folder
+  std::string_view package_file;     // names in the install's private folder
   std::string_view script_file;
   std::function<std::string(const ScriptValues&)> script;
 };

@@ -13,7 +13,8 @@ namespace qs::update {
 namespace {
 
 InstallEnv linux_install_env(AppContext& app) {
-  return {g_get_tmp_dir(), system::own_executable, static_cast<long>(::getpid()), start_update_script,
+  // $XDG_RUNTIME_DIR, else the user's cache folder: never the shared /tmp.
+  return {g_get_user_runtime_dir(), system::own_executable, static_cast<long>(::getpid()), start_update_script,
           [&app] { app.executor().run_on_event_loop([&app] { app.exit(0); }); }};
 }
 

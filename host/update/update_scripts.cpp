@@ -60,8 +60,11 @@ std::string linux_update_script(const ScriptValues& v, const LinuxScriptTools& t
          "# Quillspark again as this user. Quillspark ends once the elevated part says\n"
          "# \"started\"; when elevation is declined it keeps running and nothing happens.\n" +
          quoted(tools.pkexec) + " " + helper + " " + quoted(std::to_string(v.pid)) + " " + quoted(v.package) +
-         " " + quoted(v.package_sha256) + " || exit 0\n" + "exec " + quoted(v.exe) +
-         " </dev/null >/dev/null 2>&1\n";
+         " " + quoted(v.package_sha256) + "\n" +
+         "elevated=$?\n"
+         "rm -rf -- " + quoted(v.folder) + "\n" +
+         "[ \"$elevated\" -eq 0 ] || exit 0\n"
+         "exec " + quoted(v.exe) + " </dev/null >/dev/null 2>&1\n";
 }
 
 }  // namespace qs::update

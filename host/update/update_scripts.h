@@ -13,6 +13,7 @@ struct ScriptValues {
   std::string exe;             // its full path
   std::string package;         // full path of the downloaded package
   std::string package_sha256;  // hex digest of the checked package
+  std::string folder;          // the private folder holding the package and the script
 };
 
 // Batch script for a Windows build, lines ended by CR LF: waits for the program to
@@ -28,8 +29,9 @@ struct LinuxScriptTools {
 
 // Shell script run as the user. Its pkexec step runs the update helper, which prints
 // "started" once elevation is granted, then waits for the program to end, stops what
-// is left of it and installs the package; the script then starts the program again as
-// the user. A declined elevation ends the script without a word.
+// is left of it and installs the package; the script then removes the private folder
+// and starts the program again as the user. A declined elevation removes the folder
+// and ends the script without a word.
 std::string linux_update_script(const ScriptValues& values, const LinuxScriptTools& tools = {});
 
 }  // namespace qs::update

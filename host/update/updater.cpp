@@ -2,6 +2,7 @@
 
 #include "update/https_get.h"
 #include "update/package_signature.h"
+#include "update/private_folder.h"
 #include "update/replace_file.h"
 #include "update/version_document.h"
 
@@ -49,7 +50,9 @@ std::expected<void, std::string> Updater::install(std::string_view url_text) con
   const auto package = download_signed(url);
   if (!package) return std::unexpected(package.error());
 
-  const auto package_path = env_.temp_dir / format_.package_file;
+  auto folder = PrivateFolder::create(env_.folder_root);
+  if (!folder) return std::unexpected("update folder: " + folder.error());
+  const auto package_path = folder->path() / format_.package_file;
   if (auto written = replace_file(package_path, *package, 0600); !written) {
     return std::unexpected("write: " + written.error());
   }
@@ -62,12 +65,14 @@ std::expected<void, std::string> Updater::install(std::string_view url_text) con
   values.exe = exe->string();
   values.package = package_path.string();
   values.package_sha256 = sha256_hex(*package);
-  const auto script_path = env_.temp_dir / format_.script_file;
+  values.folder = folder->path().string();
+  const auto script_path = folder->path() / format_.script_file;
   if (auto written = replace_file(script_path, format_.script(values), 0700); !written) {
     return std::unexpected("write script: " + written.error());
   }
 
   if (!env_.start_elevated(script_path)) return std::unexpected(std::string(kDeclined));
+  folder->keep();  // the script still needs it; it removes it once the helper is done
   env_.exit_now();
   return {};
 }

@@ -15,7 +15,8 @@ namespace qs::update {
 
 // What installing touches outside this module; tests put doubles in.
 struct InstallEnv {
-  std::filesystem::path temp_dir;
+  // Where each install makes its private folder for the package and the script.
+  std::filesystem::path folder_root;
   // Full path of the running executable, or the system's error text.
   std::function<std::expected<std::filesystem::path, std::string>()> own_executable;
   long pid = 0;
@@ -33,9 +34,10 @@ class Updater {
   // The update host's version document, read as `check_update` answers.
   std::expected<nlohmann::json, std::string> check() const;
 
-  // Downloads and checks the package and its signature, writes it with its script,
-  // starts the script elevated and ends the program. Returns only on failure, with
-  // nothing started.
+  // Downloads and checks the package and its signature, writes it with its script
+  // into a private folder, starts the script elevated and ends the program; the
+  // script removes the folder once done. Returns only on failure, with nothing started
+  // and the folder removed.
   std::expected<void, std::string> install(std::string_view url) const;
 
  private:

@@ -86,7 +86,7 @@ struct PackageUpdateTest : ::testing::Test {
     // The installed helper, run as this user by pkexec's stand-in, apt's stand-in first on its PATH.
     LinuxScriptTools tools{d + "/pkexec", (root / "usr/libexec/quillspark/install-update").string()};
     format.script = [tools](const ScriptValues& values) { return linux_update_script(values, tools); };
-    env.temp_dir = temp.path();
+    env.folder_root = temp.path();
     env.own_executable = [d] { return fs::path(d) / "quillspark"; };
     env.pid = ::getpid();
     env.start_elevated = [this](const fs::path& script) {
@@ -153,6 +153,9 @@ TEST_F(PackageUpdateTest, NewerPackageIsCheckedInstalledByTheHelperAndStartedAga
   EXPECT_EQ(version_in(root), "Quillspark " + version + "\n");
   EXPECT_TRUE(storage::read_file(temp.path() / "apt-args").value_or("").starts_with("install\n-y\n"));
   EXPECT_EQ(storage::read_file(temp.path() / "restarted"), "\n");
+  for (const auto& entry : fs::directory_iterator(temp.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("quillspark-update-")) << "left behind: " << entry.path();
+  }
 }
 
 }  // namespace

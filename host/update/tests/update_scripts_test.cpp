@@ -76,8 +76,9 @@ void wait_for_the_script() {
 struct LinuxUpdateScriptTest : ::testing::TestWithParam<bool> {
   qs::testing::TempDir dir;
   fs::path exe = dir.path() / "quill spark's";  // a path that needs quoting
-  fs::path package = dir.path() / "Quillspark-update.deb";
-  fs::path script = dir.path() / "Quillspark-update.sh";
+  fs::path folder = dir.path() / "quillspark-update-test";  // the install's private folder
+  fs::path package = folder / "Quillspark-update.deb";
+  fs::path script = folder / "Quillspark-update.sh";
   LinuxScriptTools tools{(dir.path() / "pkexec").string(), (dir.path() / "libexec" / "install-update").string()};
   std::string package_bytes;
 
@@ -95,7 +96,6 @@ struct LinuxUpdateScriptTest : ::testing::TestWithParam<bool> {
       ASSERT_TRUE(replace_file(tools.helper, kUpdateHelperText, 0755));
     }
     package_bytes = tiny_package(dir.path(), "quillspark");
-    ASSERT_TRUE(replace_file(package, package_bytes, 0600));
   }
 
   // pkexec's stand-in notes what it runs and runs it with apt's stand-in first on PATH.
@@ -105,12 +105,15 @@ struct LinuxUpdateScriptTest : ::testing::TestWithParam<bool> {
   }
 
   bool run(const std::string& digest) {
+    fs::create_directories(folder);
+    EXPECT_TRUE(replace_file(package, package_bytes, 0600));
     ScriptValues values;
     values.pid = ::getpid();  // running, but not as a program named quillspark: nothing to wait for
     values.image = exe.filename().string();
     values.exe = exe.string();
     values.package = package.string();
     values.package_sha256 = digest;
+    values.folder = folder.string();
     EXPECT_TRUE(replace_file(script, linux_update_script(values, tools), 0700));
     return start_update_script(script);
   }
@@ -126,6 +129,7 @@ TEST_P(LinuxUpdateScriptTest, AcceptedElevationInstallsTheCheckedCopyAndRestarts
   EXPECT_EQ(storage::read_file(dir.path() / "installed.deb"), package_bytes);
   const std::string args = storage::read_file(dir.path() / "installer-args").value_or("");
   EXPECT_TRUE(args.starts_with("install\n-y\n")) << args;
+  EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST_P(LinuxUpdateScriptTest, PackageChangedSinceTheCheckOrNotQuillsparkIsNotInstalled) {
@@ -135,18 +139,20 @@ TEST_P(LinuxUpdateScriptTest, PackageChangedSinceTheCheckOrNotQuillsparkIsNotIns
   EXPECT_FALSE(exists("installer-args"));
 
   fs::remove(dir.path() / "restarted");
-  const std::string other = tiny_package(dir.path(), "other");
-  ASSERT_TRUE(replace_file(package, other, 0600));
-  ASSERT_TRUE(run(sha256_hex(other)));
+  package_bytes = tiny_package(dir.path(), "other");
+  ASSERT_TRUE(run(sha256_hex(package_bytes)));
   wait_for_the_script();
   EXPECT_TRUE(exists("restarted"));
   EXPECT_FALSE(exists("installer-args"));
+  EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST_P(LinuxUpdateScriptTest, DeclinedElevationOrRefusedArgumentsReportFalseAndChangeNothing) {
   EXPECT_FALSE(run("not a digest")) << "the helper refuses before it starts";
+  EXPECT_FALSE(fs::exists(folder));
   write_tool(tools.pkexec, "echo 'Not authorized' >&2\nexit 126\n");
   EXPECT_FALSE(run(sha256_hex(package_bytes)));
+  EXPECT_FALSE(fs::exists(folder));
   // The launcher has waited for the script's end.
   EXPECT_FALSE(exists("restarted"));
   EXPECT_FALSE(exists("installer-args"));

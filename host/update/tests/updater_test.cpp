@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <optional>
 
 #include "app/tests/temp_dir.h"
@@ -47,7 +48,7 @@ struct UpdaterTest : ::testing::Test {
     settings.ca_file = testing::HttpsTestServer::ca_file();
     settings.timeout = 5000ms;
     settings.max_body = 8192;
-    env.temp_dir = temp.path();
+    env.folder_root = temp.path();
     env.own_executable = [] { return fs::path("/opt/quillspark/bin/quillspark"); };
     env.pid = 4242;
     env.start_elevated = [this](const fs::path& script) {
@@ -114,14 +115,24 @@ TEST_F(UpdaterTest, CheckAgainstAServerThatNeverAnswersEndsAtTheTimeout) {
   EXPECT_LT(took, 3s);
 }
 
-TEST_F(UpdaterTest, InstallWritesThePackageAndItsScriptStartsItElevatedAndExits) {
+TEST_F(UpdaterTest, InstallWritesThePackageAndItsScriptIntoAPrivateFolderStartsItElevatedAndExits) {
   const std::string package = deb_of_size(5000);
   publish(package, publisher.sign(package));
+  // Another user's files at the names once used in the shared temporary folder.
+  fs::create_directories(temp.path() / "Quillspark-update.deb" / "planted");
+  fs::create_directories(temp.path() / "Quillspark-update.sh" / "planted");
   const auto installed = updater().install(package_url);
   ASSERT_TRUE(installed) << installed.error();
 
-  const fs::path package_path = temp.path() / "Quillspark-update.deb";
-  const fs::path script_path = temp.path() / "Quillspark-update.sh";
+  std::vector<fs::path> folders;
+  for (const auto& name : files_in(temp.path())) {
+    if (name.string().starts_with("quillspark-update-")) folders.push_back(temp.path() / name);
+  }
+  ASSERT_EQ(folders.size(), 1u);
+  const fs::path folder = folders[0];
+  EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+  const fs::path package_path = folder / "Quillspark-update.deb";
+  const fs::path script_path = folder / "Quillspark-update.sh";
   EXPECT_EQ(storage::read_file(package_path), package);
   ScriptValues values;
   values.pid = 4242;
@@ -129,6 +140,7 @@ TEST_F(UpdaterTest, InstallWritesThePackageAndItsScriptStartsItElevatedAndExits)
   values.exe = "/opt/quillspark/bin/quillspark";
   values.package = package_path.string();
   values.package_sha256 = sha256_hex(package);
+  values.folder = folder.string();
   EXPECT_EQ(storage::read_file(script_path), linux_update_script(values));
   EXPECT_EQ(fs::status(package_path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(fs::status(script_path).permissions(), fs::perms::owner_all);
@@ -136,13 +148,32 @@ TEST_F(UpdaterTest, InstallWritesThePackageAndItsScriptStartsItElevatedAndExits)
   EXPECT_EQ(exits, 1);
 }
 
-TEST_F(UpdaterTest, DeclinedElevationKeepsTheProgramRunning) {
+TEST_F(UpdaterTest, FailuresOnceDownloadedRemoveThePrivateFolder) {
   const std::string package = deb_of_size(5000);
   publish(package, publisher.sign(package));
-  accept_elevation = false;
-  const auto installed = updater().install(package_url);
-  ASSERT_FALSE(installed);
-  EXPECT_EQ(installed.error(), "update cancelled (elevation declined)");
+  struct Case {
+    const char* what;
+    fs::path root;
+    std::function<std::expected<fs::path, std::string>()> own_executable;
+    bool accept_elevation;
+    std::string error;
+  };
+  const auto exe = [] { return fs::path("/opt/quillspark/bin/quillspark"); };
+  const Case cases[] = {
+      {"no root", temp.path() / "missing", exe, true, "update folder: No such file or directory"},
+      {"own path unknown", temp.path(), [] { return std::unexpected(std::string("Permission denied")); }, true,
+       "Permission denied"},
+      {"elevation declined", temp.path(), exe, false, "update cancelled (elevation declined)"},
+  };
+  for (const auto& c : cases) {
+    env.folder_root = c.root;
+    env.own_executable = c.own_executable;
+    accept_elevation = c.accept_elevation;
+    const auto installed = updater().install(package_url);
+    ASSERT_FALSE(installed) << c.what;
+    EXPECT_EQ(installed.error(), c.error) << c.what;
+    EXPECT_TRUE(files_in(temp.path()).empty()) << c.what;
+  }
   EXPECT_EQ(elevated.size(), 1u);
   EXPECT_EQ(exits, 0);
 }
@@ -186,29 +217,6 @@ TEST_F(UpdaterTest, RefusedUrlIsNeverFetched) {
   ASSERT_FALSE(installed);
   EXPECT_EQ(installed.error(), "refused: update URL must be a .deb on " + server.host());
   EXPECT_TRUE(server.requests().empty());
-}
-
-TEST_F(UpdaterTest, LocalFailuresCarryTheSystemText) {
-  const std::string package = deb_of_size(5000);
-  publish(package, publisher.sign(package));
-
-  env.temp_dir = temp.path() / "missing";
-  auto installed = updater().install(package_url);
-  ASSERT_FALSE(installed);
-  EXPECT_EQ(installed.error(), "write: No such file or directory");
-
-  env.temp_dir = temp.path();
-  env.own_executable = [] { return std::unexpected(std::string("Permission denied")); };
-  installed = updater().install(package_url);
-  ASSERT_FALSE(installed);
-  EXPECT_EQ(installed.error(), "Permission denied");
-
-  env.own_executable = [] { return fs::path("/opt/quillspark/bin/quillspark"); };
-  fs::create_directories(temp.path() / "Quillspark-update.sh" / "in-the-way");
-  installed = updater().install(package_url);
-  ASSERT_FALSE(installed);
-  EXPECT_EQ(installed.error(), "write script: Is a directory");
-  EXPECT_TRUE(elevated.empty());
 }
 
 TEST_F(UpdaterTest, CommandsRunOnWorkersAndReplyNullOnceInstalled) {
