@@ -19,11 +19,9 @@ struct Body {
 std::size_t append(char* bytes, std::size_t size, std::size_t count, void* user) {
   auto& body = *static_cast<Body*>(user);
   const std::size_t length = size * count;
-  const std::size_t room = body.max - body.data.size();
-  if (length > room) {
-    body.data.append(bytes, room);
+  if (length > body.max - body.data.size()) {
     body.cut = true;
-    return 0;  // ends the transfer; the body is kept as cut
+    return 0;  // ends the transfer
   }
   body.data.append(bytes, length);
   return length;
@@ -36,6 +34,34 @@ Easy new_easy() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   return Easy(curl_easy_init(), curl_easy_cleanup);
+}
+
+// "30 minutes", "45 seconds", "300 ms": the largest whole unit.
+std::string duration_text(std::chrono::milliseconds span) {
+  const auto ms = span.count();
+  if (ms % 60'000 == 0) return std::to_string(ms / 60'000) + (ms == 60'000 ? " minute" : " minutes");
+  if (ms % 1000 == 0) return std::to_string(ms / 1000) + (ms == 1000 ? " second" : " seconds");
+  return std::to_string(ms) + " ms";
+}
+
+// "256 MiB", "4 KiB", "100 bytes": the largest whole unit.
+std::string size_text(std::size_t bytes) {
+  if (bytes != 0 && bytes % (std::size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes != 0 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+// Curl answers one code for all its time limits, so the deadline is kept here, where
+// hitting it is told apart: curl asks at least once a second, and at every read.
+struct Deadline {
+  std::chrono::steady_clock::time_point end;
+  bool passed = false;
+};
+
+int check_deadline(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto& deadline = *static_cast<Deadline*>(user);
+  deadline.passed = std::chrono::steady_clock::now() >= deadline.end;
+  return deadline.passed ? 1 : 0;  // non-zero ends the transfer
 }
 
 }  // namespace
@@ -56,7 +82,7 @@ std::expected<std::string, HttpsFailure> https_get(const std::string& url, const
   char error[CURL_ERROR_SIZE] = "";
   Body body{.data = {}, .max = limits.max_body};
   const std::string agent = std::string("Quillspark/") + build::kVersion;
-  // Curl counts silence in whole seconds.
+  // Curl measures a slow transfer in whole seconds.
   const long silent_seconds = static_cast<long>((limits.timeout.count() + 999) / 1000);
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
@@ -71,21 +97,31 @@ std::expected<std::string, HttpsFailure> https_get(const std::string& url, const
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, append);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.timeout.count()));
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, kMinBytesPerSecond);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, silent_seconds < 1 ? 1L : silent_seconds);
+  Deadline deadline{std::chrono::steady_clock::now() + limits.deadline};
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, check_deadline);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &deadline);
   if (!limits.ca_file.empty()) {
     curl_easy_setopt(c, CURLOPT_CAINFO, limits.ca_file.c_str());
     curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
   }
 
   const CURLcode code = curl_easy_perform(c);
-  if (code == CURLE_WRITE_ERROR && body.cut) return std::move(body.data);
   if (code == CURLE_OK) return std::move(body.data);
 
   long status = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   HttpsFailure failure{error[0] != '\0' ? error : curl_easy_strerror(code)};
-  if (code == CURLE_HTTP_RETURNED_ERROR) {
+  if (code == CURLE_WRITE_ERROR && body.cut) {
+    failure.text = "too large (over " + size_text(limits.max_body) + ")";
+    failure.too_large = true;
+    failure.while_reading = true;
+  } else if (code == CURLE_ABORTED_BY_CALLBACK && deadline.passed) {
+    failure.text = "timed out: no complete answer within " + duration_text(limits.deadline);
+    failure.while_reading = status >= 200 && status < 300;
+  } else if (code == CURLE_HTTP_RETURNED_ERROR) {
     failure.status = status;
   } else {
     failure.while_reading = status >= 200 && status < 300;

@@ -16,9 +16,12 @@ struct UpdateSettings {
   system::SitePolicy sites;  // package URLs must also be links the program may open
   std::string public_key;    // the publisher's Ed25519 public key, raw bytes
   std::string ca_file;       // authorities trusted for TLS; empty: the system's own
-  // Bounds the connection set-up and any silence while reading.
+  // Bounds the connection set-up and any trickle while reading; also the whole of a
+  // small answer (the version document, a signature).
   std::chrono::milliseconds timeout{60'000};
-  std::size_t max_body = std::size_t{256} << 20;  // a longer body is cut here
+  // The whole of a package download.
+  std::chrono::milliseconds package_deadline{30 * 60'000};
+  std::size_t max_body = std::size_t{256} << 20;  // a longer body is a failure
 };
 
 // The settings of this build.

@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 
 struct HttpsGetTest : ::testing::Test {
   testing::HttpsTestServer server;
-  HttpsLimits limits{5000ms, 1 << 20, testing::HttpsTestServer::ca_file()};
+  HttpsLimits limits{5000ms, 1 << 20, testing::HttpsTestServer::ca_file(), 5000ms};
 };
 
 TEST_F(HttpsGetTest, ReadsTheBodyAndSendsTheHeaders) {
@@ -31,12 +31,49 @@ TEST_F(HttpsGetTest, ErrorStatusIsAFailureWithItsStatus) {
   EXPECT_EQ(body.error().text, "The requested URL returned error: 410");
 }
 
-TEST_F(HttpsGetTest, BodyOverTheCapIsCutThere) {
+TEST_F(HttpsGetTest, BodyOverTheCapIsTooLarge) {
+  struct Case {
+    std::size_t cap;
+    std::string text;
+  };
+  const Case cases[] = {{4096, "too large (over 4 KiB)"}, {9999, "too large (over 9999 bytes)"}};
   server.serve("/big.deb", {200, std::string(10000, 'b')});
-  limits.max_body = 4096;
-  const auto body = https_get(server.base() + "big.deb", limits);
-  ASSERT_TRUE(body) << body.error().text;
-  EXPECT_EQ(*body, std::string(4096, 'b'));
+  for (const auto& c : cases) {
+    limits.max_body = c.cap;
+    const auto body = https_get(server.base() + "big.deb", limits);
+    ASSERT_FALSE(body) << c.cap;
+    EXPECT_EQ(body.error().text, c.text);
+    EXPECT_TRUE(body.error().too_large);
+  }
+  limits.max_body = 10000;
+  EXPECT_EQ(https_get(server.base() + "big.deb", limits), std::string(10000, 'b'));
+}
+
+// A server that sends its body one byte at a time never holds a request past its
+// deadline, nor for long below the least speed.
+TEST_F(HttpsGetTest, TrickleEndsAtTheDeadlineOrBelowTheLeastSpeed) {
+  struct Case {
+    const char* what;
+    std::chrono::milliseconds timeout;
+    std::chrono::milliseconds deadline;
+    std::string text_start;
+  };
+  const Case cases[] = {
+      {"deadline", 5000ms, 300ms, "timed out: no complete answer within 300 ms"},
+      {"least speed", 1000ms, 60'000ms, "Operation too slow"},
+  };
+  server.serve("/slow.deb", {200, std::string(100'000, 's'), 10ms});
+  for (const auto& c : cases) {
+    limits.timeout = c.timeout;
+    limits.deadline = c.deadline;
+    const auto started = std::chrono::steady_clock::now();
+    const auto body = https_get(server.base() + "slow.deb", limits);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_FALSE(body) << c.what;
+    EXPECT_TRUE(body.error().text.starts_with(c.text_start)) << c.what << ": " << body.error().text;
+    EXPECT_TRUE(body.error().while_reading) << c.what;
+    EXPECT_LT(took, 5s) << c.what;
+  }
 }
 
 TEST_F(HttpsGetTest, ServerOutsideTheTrustedAuthoritiesIsRefused) {

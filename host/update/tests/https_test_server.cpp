@@ -135,15 +135,29 @@ void HttpsTestServer::answer(int connection) {
       requests_.push_back(head);
       if (auto it = responses_.find(path); it != responses_.end()) response = it->second;
     }
-    const std::string reply = "HTTP/1.1 " + std::to_string(response.status) + " " +
-                              reason(response.status) + "\r\nContent-Length: " +
-                              std::to_string(response.body.size()) +
-                              "\r\nConnection: close\r\n\r\n" + response.body;
-    SSL_write(ssl, reply.data(), static_cast<int>(reply.size()));
-    SSL_shutdown(ssl);
+    const std::string head_out = "HTTP/1.1 " + std::to_string(response.status) + " " +
+                                 reason(response.status) + "\r\nContent-Length: " +
+                                 std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+    if (response.drip.count() == 0) {
+      const std::string reply = head_out + response.body;
+      SSL_write(ssl, reply.data(), static_cast<int>(reply.size()));
+      SSL_shutdown(ssl);
+    } else if (SSL_write(ssl, head_out.data(), static_cast<int>(head_out.size())) > 0 &&
+               drip(ssl, response.body, response.drip)) {
+      SSL_shutdown(ssl);
+    }
   }
   SSL_free(ssl);
   ERR_clear_error();
+}
+
+bool HttpsTestServer::drip(void* ssl, const std::string& body, std::chrono::milliseconds gap) {
+  for (const char byte : body) {
+    if (SSL_write(static_cast<SSL*>(ssl), &byte, 1) <= 0) return false;
+    pollfd stop{stop_[0], POLLIN, 0};
+    if (::poll(&stop, 1, static_cast<int>(gap.count())) != 0) return false;
+  }
+  return true;
 }
 
 SilentServer::SilentServer() { listener_ = listen_on_loopback(port_); }

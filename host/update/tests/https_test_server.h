@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -12,6 +13,9 @@ namespace qs::update::testing {
 struct TestResponse {
   int status = 200;
   std::string body;
+  // Non-zero: the body goes out one byte at a time, this far apart, until the client
+  // hangs up.
+  std::chrono::milliseconds drip{0};
 };
 
 // An HTTPS server on 127.0.0.1, one connection at a time, answering from a table of
@@ -35,6 +39,8 @@ class HttpsTestServer {
  private:
   void run();
   void answer(int connection);
+  // Writes `body` a byte at a time; false once the client or the server stops.
+  bool drip(void* ssl, const std::string& body, std::chrono::milliseconds gap);
 
   struct Tls;
   Tls* tls_;

@@ -181,7 +181,7 @@ TEST_F(UpdaterTest, FailuresOnceDownloadedRemoveThePrivateFolder) {
 TEST_F(UpdaterTest, BadDownloadsAreRefusedBeforeAnythingIsWritten) {
   const std::string good = deb_of_size(5000);
   const std::string small = deb_of_size(3000);
-  const std::string big = deb_of_size(10000);  // over the cap: cut, so its signature fails
+  const std::string big = deb_of_size(10000);  // over the cap
   const testing::TestKey stranger;
   struct Case {
     const char* what;
@@ -197,8 +197,11 @@ TEST_F(UpdaterTest, BadDownloadsAreRefusedBeforeAnythingIsWritten) {
       {"signature in hex", {200, good}, std::string(128, 'a'), "download is not signed by the publisher"},
       {"another key", {200, good}, stranger.sign(good), "download is not signed by the publisher"},
       {"another package", {200, good}, publisher.sign(small), "download is not signed by the publisher"},
-      {"over the cap", {200, big}, publisher.sign(big), "download is not signed by the publisher"},
+      {"over the cap", {200, big}, publisher.sign(big), "download is too large (over 8 KiB)"},
+      {"trickle", {200, good, 10ms}, publisher.sign(good), "download read: timed out: no complete answer within 1 second"},
+      {"signature over its cap", {200, good}, std::string(5000, 's'), "download is not signed by the publisher"},
   };
+  settings.package_deadline = 1000ms;
   for (const auto& c : cases) {
     server.serve("/quillspark_0.2.0_amd64.deb", c.package);
     server.serve("/quillspark_0.2.0_amd64.deb.sig", c.signature ? testing::TestResponse{200, *c.signature}
