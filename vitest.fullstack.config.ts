@@ -7,8 +7,9 @@ export default defineConfig({
     include: ["tests/fullstack/**/*.test.ts"],
     environment: "node",
     passWithNoTests: true,
-    testTimeout: 90_000,
-    hookTimeout: 60_000,
+    // Generous: a test waits for positive signals, and a loaded CI machine is slow.
+    testTimeout: 180_000,
+    hookTimeout: 120_000,
     fileParallelism: false,
   },
 });
