@@ -17,7 +17,7 @@ async function started(opts: { lang?: "en" | "fr"; viewport?: { width: number; h
   const session = await harness.session({ viewport: opts.viewport, locale: lang === "fr" ? "fr-FR" : "en-US" });
   const inLine = async () => {
     const page = await session.open();
-    await page.waitForFunction((text) => document.querySelector(".sb-sync-text")?.textContent === text, IN_LINE[lang], { timeout: 15_000 });
+    await page.waitForFunction((text) => document.querySelector(".sb-sync-text")?.textContent === text, IN_LINE[lang], { timeout: 30_000 });
     return page;
   };
   await closeWhenImportSaved(await inLine());
@@ -30,7 +30,7 @@ async function started(opts: { lang?: "en" | "fr"; viewport?: { width: number; h
 
 const text = async (page: Page, selector: string) => (await page.locator(selector).first().textContent())?.trim();
 const toast = (page: Page, message: string) =>
-  page.locator(".toast:not(.leaving) .toast-msg", { hasText: message }).waitFor({ timeout: 10_000 });
+  page.locator(".toast:not(.leaving) .toast-msg", { hasText: message }).waitFor({ timeout: 30_000 });
 const zone = (button: string, view = "top") => `.as-pic g:nth-of-type(${view === "top" ? 1 : 2}) path[data-btn=${button}]`;
 const rowChips = (page: Page, button: string) => page.locator(`.as-row[data-btn=${button}] .as-fchip`).allTextContents();
 
@@ -44,7 +44,7 @@ const stored = (page: Page, button: string, layer: "primary" | "shift") =>
     [button, layer],
   );
 const storedBecomes = (page: Page, button: string, layer: "primary" | "shift", action: object) =>
-  expect.poll(() => stored(page, button, layer), { timeout: 5000 }).toEqual(action);
+  expect.poll(() => stored(page, button, layer), { timeout: 30_000 }).toEqual(action);
 
 /** Escape inside the toast on screen dismisses it, so the next one can show. */
 async function dismissToast(page: Page): Promise<void> {

@@ -55,7 +55,7 @@ export class Session {
     await page.waitForFunction(
       () => ["Mouse up to date", "Souris à jour"].includes(document.querySelector(".sb-sync-text")?.textContent ?? ""),
       null,
-      { timeout: 15_000 },
+      { timeout: 30_000 },
     );
     return page;
   }

@@ -25,7 +25,7 @@ function recordPills(): void {
 }
 
 /** Waits for the value to come: a loaded machine may take a while to draw. */
-const poll = <T>(read: () => Promise<T>) => expect.poll(read, { timeout: 10_000 });
+const poll = <T>(read: () => Promise<T>) => expect.poll(read, { timeout: 30_000 });
 
 const CONFIG_KEY = "quillspark.config.v1";
 const MOUSE_KEY = "quillspark.mockMouse.v1";
@@ -65,7 +65,7 @@ async function restartWith(session: Session, page: Page, edit: (cfg: StoredConfi
   await page.close();
   const next = await session.open();
   // Read and settled: in line, or with edits waiting for writing to be turned on.
-  await next.waitForFunction(() => document.querySelector(".sb-sync .dot-ok, .sb-sync .dot-idle") !== null, null, { timeout: 15_000 });
+  await next.waitForFunction(() => document.querySelector(".sb-sync .dot-ok, .sb-sync .dot-idle") !== null, null, { timeout: 30_000 });
   await next.keyboard.press("F2");
   await next.locator("#stage .mac-stage").waitFor();
   return next;

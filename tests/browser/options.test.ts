@@ -117,7 +117,7 @@ test("Options: the rows in order, Restore held back while writing is off, writin
   expect(await checked(again, "writes")).toBe(true);
   await row(again, "backup").getByRole("button", { name: "Restore" }).click();
   await page.getByRole("dialog", { name: "Restore the original mouse configuration?" }).getByRole("button", { name: "Restore" }).click();
-  await expect.poll(() => toastText(page), { timeout: 15_000 }).toBe("Mouse restored to its original configuration");
+  await expect.poll(() => toastText(page), { timeout: 30_000 }).toBe("Mouse restored to its original configuration");
   await dismissToast(page);
 
   // Headless chromium refuses the clipboard: the toast shows all the same.

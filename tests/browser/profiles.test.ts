@@ -19,7 +19,7 @@ interface Start {
 async function openInLine(session: Session, query: string, french: boolean): Promise<Page> {
   const page = await session.open(query);
   const idle = french ? "Souris à jour" : "Mouse up to date";
-  await page.waitForFunction((text) => document.querySelector(".sb-sync-text")?.textContent === text, idle, { timeout: 15_000 });
+  await page.waitForFunction((text) => document.querySelector(".sb-sync-text")?.textContent === text, idle, { timeout: 30_000 });
   return page;
 }
 
@@ -107,7 +107,7 @@ describe("programs of a profile", () => {
     expect(await toastNow(page).locator(".toast-msg").textContent()).toBe("zeta.exe → Profile 3");
 
     // The latest started listed program holds its profile from the automatic switch's next pass (every 2 s).
-    await expect.poll(() => reason(page).textContent(), { timeout: 10_000 }).toBe("· zeta.exe is running");
+    await expect.poll(() => reason(page).textContent(), { timeout: 30_000 }).toBe("· zeta.exe is running");
     expect(await inspector(page).locator(".prof-app", { hasText: "zeta.exe" }).locator(".chip").textContent()).toBe("Active");
   });
 

@@ -39,13 +39,13 @@ const started = (session: Session): Promise<Page> => session.openInLine();
 const warmStart = async (query = ""): Promise<Page> => (await newSession()).openWarm(query);
 
 const toastShown = (page: Page, message: string) =>
-  page.waitForFunction((m) => window.seen.toasts.includes(m), message, { timeout: 10_000 });
+  page.waitForFunction((m) => window.seen.toasts.includes(m), message, { timeout: 30_000 });
 
 const pillShows = (page: Page, pattern: RegExp) =>
   page.waitForFunction(
     ([source, flags]) => new RegExp(source!, flags).test(document.querySelector(".sb-sync-text")?.textContent ?? ""),
     [pattern.source, pattern.flags],
-    { timeout: 15_000 },
+    { timeout: 30_000 },
   );
 
 const seen = (page: Page) => page.evaluate(() => window.seen);

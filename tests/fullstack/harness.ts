@@ -14,8 +14,12 @@ export const APP = resolve(process.env.QS_APP ?? "build/bin/quillspark-sim");
 export const FAST_MOUSE: NodeJS.ProcessEnv = { QUILLSPARK_SIM_SLEEP_SCALE: "0.01" };
 
 /** Resolves once `check` holds, polling every 50 ms; rejects after `ms`. */
+// Waits are for positive signals, so patience costs nothing when they come; a loaded
+// machine gets three times the time a test names.
+const PATIENCE = 3;
+
 export async function until<T>(check: () => T | Promise<T>, ms = 20_000, what = "condition"): Promise<NonNullable<T>> {
-  const end = Date.now() + ms;
+  const end = Date.now() + ms * PATIENCE;
   for (;;) {
     const value = await check();
     if (value) return value as NonNullable<T>;
