@@ -1,8 +1,10 @@
 #include "storage/config_dir.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
@@ -46,6 +48,26 @@ std::expected<std::filesystem::path, std::string> config_subdir(std::string_view
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) return std::unexpected(error.message());
+  return dir;
+}
+
+std::expected<std::filesystem::path, std::string> private_config_subdir(std::string_view name) {
+  auto base = user_config_dir();
+  if (!base) return base;
+  auto dir = *base / name;
+  int made = ::mkdir(dir.c_str(), 0700);
+  if (made != 0 && errno == ENOENT) {
+    std::error_code error;
+    std::filesystem::create_directories(*base, error);
+    if (error) return std::unexpected(error.message());
+    made = ::mkdir(dir.c_str(), 0700);
+  }
+  if (made != 0 && errno != EEXIST) return std::unexpected(std::system_category().message(errno));
+  struct stat info {};
+  if (::stat(dir.c_str(), &info) != 0) return std::unexpected(std::system_category().message(errno));
+  if (!S_ISDIR(info.st_mode)) return std::unexpected(std::system_category().message(ENOTDIR));
+  // Narrowed where we may; a folder of another owner stays as it is.
+  if ((info.st_mode & 077) != 0) ::chmod(dir.c_str(), info.st_mode & 0700);
   return dir;
 }
 

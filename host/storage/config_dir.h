@@ -17,9 +17,14 @@ std::expected<std::filesystem::path, std::string> user_config_dir();
 // one that exists already is fine. Errors are the system's text.
 std::expected<std::filesystem::path, std::string> config_subdir(std::string_view name);
 
-// The data directory holding config.json and state.json, created if missing.
+// Like config_subdir, for a directory only its owner may enter: created with mode 0700,
+// and narrowed to it when found with wider rights.
+std::expected<std::filesystem::path, std::string> private_config_subdir(std::string_view name);
+
+// The data directory holding config.json and state.json (macros are keystrokes, which may
+// spell a password), created if missing.
 inline std::expected<std::filesystem::path, std::string> data_dir() {
-  return config_subdir(build::kAppIdentifier);
+  return private_config_subdir(build::kAppIdentifier);
 }
 
 }  // namespace qs::storage

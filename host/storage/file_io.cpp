@@ -1,6 +1,8 @@
 #include "storage/file_io.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,12 +27,24 @@ std::expected<void, std::string> write_all(int fd, std::string_view text) {
   return {};
 }
 
-std::expected<void, std::string> write_synced(const std::filesystem::path& path, std::string_view text) {
-  UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (file.get() < 0) return std::unexpected(system_text(errno));
-  if (auto written = write_all(file.get(), text); !written) return written;
-  if (::fsync(file.get()) != 0 || file.close() != 0) return std::unexpected(system_text(errno));
-  return {};
+// Appends what `fd` holds until its end, or fails once more than `max_bytes` were read.
+std::expected<void, std::string> read_all(int fd, std::string& content, std::uintmax_t max_bytes) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(system_text(errno));
+    }
+    if (got == 0) return {};
+    content.append(buffer, static_cast<std::size_t>(got));
+    if (content.size() > max_bytes) return std::unexpected(std::string("too large"));
+  }
+}
+
+// A name for a new file beside `path`, to be completed by mkstemps.
+std::string temporary_template(const std::filesystem::path& path, std::string_view suffix) {
+  return (path.parent_path() / path.stem()).string() + ".XXXXXX" + std::string(suffix);
 }
 
 // Makes the rename itself durable. By then the new content is in place, so a
@@ -46,24 +60,44 @@ std::expected<std::string, std::string> read_file(const std::filesystem::path& p
   UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) return std::unexpected(system_text(errno));
   std::string content;
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return std::unexpected(system_text(errno));
-    }
-    if (got == 0) return content;
-    content.append(buffer, static_cast<std::size_t>(got));
+  if (auto read = read_all(file.get(), content, content.max_size()); !read) return std::unexpected(read.error());
+  return content;
+}
+
+std::expected<std::string, ReadProblem> read_bounded_file(const std::filesystem::path& path,
+                                                          std::uintmax_t max_bytes) {
+  // Non-blocking, so that a FIFO put in the file's place cannot hang the reader.
+  UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) {
+    const int error = errno;
+    return std::unexpected(ReadProblem{error == ENOENT, system_text(error)});
   }
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return std::unexpected(ReadProblem{false, system_text(errno)});
+  if (!S_ISREG(info.st_mode)) return std::unexpected(ReadProblem{false, "not a regular file"});
+  const std::string too_large = "larger than " + std::to_string(max_bytes >> 20) + " MiB";
+  if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) return std::unexpected(ReadProblem{false, too_large});
+  std::string content;
+  if (auto read = read_all(file.get(), content, max_bytes); !read) {
+    return std::unexpected(ReadProblem{false, content.size() > max_bytes ? too_large : read.error()});
+  }
+  return content;
 }
 
 std::expected<void, std::string> write_file_atomically(const std::filesystem::path& path,
                                                        std::string_view text) {
-  auto temporary = path;
-  temporary.replace_extension("tmp");
-  if (auto written = write_synced(temporary, text); !written) return written;
-  if (::rename(temporary.c_str(), path.c_str()) != 0) return std::unexpected(system_text(errno));
+  // mkstemps picks a name no one uses and creates the file exclusively, with mode 0600.
+  constexpr std::string_view kSuffix = ".tmp";
+  std::string temporary = temporary_template(path, kSuffix);
+  UniqueFd file(::mkostemps(temporary.data(), static_cast<int>(kSuffix.size()), O_CLOEXEC));
+  if (file.get() < 0) return std::unexpected(system_text(errno));
+  auto fail = [&](std::string error) -> std::expected<void, std::string> {
+    ::unlink(temporary.c_str());
+    return std::unexpected(std::move(error));
+  };
+  if (auto written = write_all(file.get(), text); !written) return fail(written.error());
+  if (::fsync(file.get()) != 0 || file.close() != 0) return fail(system_text(errno));
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(system_text(errno));
   sync_directory(path.parent_path());
   return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -10,10 +11,22 @@ namespace qs::storage {
 // The whole content of a file, or the system's error text.
 std::expected<std::string, std::string> read_file(const std::filesystem::path& path);
 
+// Why a bounded read found no content to use.
+struct ReadProblem {
+  bool missing = false;  // nothing at the path
+  std::string text;      // otherwise, in words
+};
+
+// The content of the regular file at `path` when it holds at most `max_bytes`. Anything
+// else (a directory, a device, a larger file, a read error) is a problem in words.
+std::expected<std::string, ReadProblem> read_bounded_file(const std::filesystem::path& path,
+                                                          std::uintmax_t max_bytes);
+
 // Replaces `path` with `text` so that readers, crashes and power cuts see either the
 // old content or the new one, never a mix: the text goes to a temporary file beside it
-// (same stem, extension "tmp"), is flushed to the disk, then renamed over `path`.
-// On failure `path` is untouched and the error is the system's text.
+// whose name no other writer uses ("<stem>.XXXXXX.tmp", readable by the owner only), is
+// flushed to the disk, then renamed over `path`, which thus ends up with mode 0600. On
+// failure the temporary is removed, `path` is untouched and the error is the system's text.
 std::expected<void, std::string> write_file_atomically(const std::filesystem::path& path,
                                                        std::string_view text);
 

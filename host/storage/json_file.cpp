@@ -5,11 +5,16 @@
 
 namespace qs::storage {
 
-nlohmann::json read_json_file(const std::filesystem::path& path) {
-  auto text = read_file(path);
-  if (!text) return nullptr;
+StoredJson read_json_file(const std::filesystem::path& path) {
+  using Kind = StoredJson::Kind;
+  auto text = read_bounded_file(path, kMaxJsonFileBytes);
+  if (!text && text.error().missing) return {Kind::missing, nullptr, {}};
+  if (!text) return {Kind::unusable, nullptr, text.error().text};
+  // The parser refuses ill-formed UTF-8 as it refuses any other text that is not JSON.
   auto value = nlohmann::json::parse(*text, nullptr, false);
-  return value.is_discarded() ? nlohmann::json() : value;
+  if (value.is_discarded()) return {Kind::unusable, nullptr, "not JSON"};
+  if (!value.is_object()) return {Kind::unusable, nullptr, "not a JSON object"};
+  return {Kind::usable, std::move(value), {}};
 }
 
 std::expected<void, std::string> write_json_file(const std::filesystem::path& path,

@@ -10,8 +10,18 @@ class Registry;
 
 namespace qs::storage {
 
-// load_config, save_config, load_state and save_state: on one serial worker, in the
-// order called; replies come back on the event loop.
+// Emitted when an unusable config.json or state.json was kept aside under a name of its
+// own: {"file": "config.json", "keptAs": "config.json.unreadable-20261215-065339"}.
+inline constexpr const char* kFileKeptEvent = "file-kept-aside";
+
+// The state key under which the host notes that it kept an unusable state.json aside
+// ({"keptAs": name}); what that file held, the mouse's original backup among it, is not
+// in the new one.
+inline constexpr const char* kStateKeptKey = "stateKeptAside";
+
+// load_config, save_config, load_state and save_state: on one serial worker, in the order
+// called; replies come back on the event loop. A file that is present but unusable is kept
+// aside before anything may replace it, and is then read as missing.
 void register_storage_commands(ipc::Registry& registry, AppContext& app);
 
 // Start-up: the configuration cache from config.json, null when there is no usable file.

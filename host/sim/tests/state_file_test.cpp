@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <iterator>
 
 #include "app/tests/temp_dir.h"
 #include "sim/factory.h"
@@ -29,7 +30,7 @@ TEST_F(StateFileTest, RoundTripsTheMemory) {
   memory.active = 3;
   memory.slots[{4, 29}] = Bytes(kMacroSize, 0xAB);
   ASSERT_TRUE(save_state(dir / "mouse.json", memory));
-  EXPECT_FALSE(fs::exists(dir / "mouse.tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary left";
   auto loaded = load_state(dir / "mouse.json");
   ASSERT_TRUE(loaded && *loaded);
   EXPECT_EQ(**loaded, memory);

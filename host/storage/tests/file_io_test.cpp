@@ -1,12 +1,17 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <functional>
 #include <random>
+#include <string>
+#include <vector>
 #include <system_error>
 
 #include "storage/file_io.h"
@@ -24,17 +29,27 @@ std::string system_text(int error) { return std::system_category().message(error
 struct FileIoTest : ::testing::Test {
   testing::TempConfigHome home;
   fs::path file = home.root() / "config.json";
-  fs::path temporary = home.root() / "config.tmp";
+
+  // Files beside `file` other than `file` itself: stray temporaries.
+  std::vector<std::string> others() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(home.root())) {
+      if (entry.path() != file) names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
 };
 
-TEST_F(FileIoTest, ReplacesTheFileThroughItsTemporary) {
+TEST_F(FileIoTest, ReplacesTheFileThroughATemporaryOfItsOwnReadableByTheOwnerOnly) {
   ASSERT_TRUE(write_file_atomically(file, "old"));
+  fs::permissions(file, fs::perms::all);
   ASSERT_TRUE(write_file_atomically(file, "new"));
   EXPECT_EQ(read_file(file), "new");
-  EXPECT_FALSE(fs::exists(temporary));
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_THAT(others(), ::testing::IsEmpty());
 }
 
-TEST_F(FileIoTest, FailuresLeaveTheFileAndAnswerTheSystemText) {
+TEST_F(FileIoTest, FailuresLeaveTheFileNoTemporaryAndAnswerTheSystemText) {
   struct Case {
     const char* name;
     std::function<void(FileIoTest&)> block;
@@ -42,8 +57,6 @@ TEST_F(FileIoTest, FailuresLeaveTheFileAndAnswerTheSystemText) {
     int error;
   };
   const Case cases[] = {
-      {"temporary is a directory", [](FileIoTest& t) { fs::create_directory(t.temporary); }, "config.json",
-       EISDIR},
       {"rename onto a directory",
        [](FileIoTest& t) {
          fs::remove(t.file);
@@ -55,7 +68,6 @@ TEST_F(FileIoTest, FailuresLeaveTheFileAndAnswerTheSystemText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(file);
-    fs::remove_all(temporary);
     ASSERT_TRUE(write_file_atomically(file, "old"));
     c.block(*this);
     const bool file_was_regular = fs::is_regular_file(file);
@@ -64,7 +76,26 @@ TEST_F(FileIoTest, FailuresLeaveTheFileAndAnswerTheSystemText) {
     EXPECT_EQ(written.error(), system_text(c.error));
     if (file_was_regular) EXPECT_EQ(read_file(file), "old");
     else EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_THAT(others(), ::testing::IsEmpty());
   }
+}
+
+// A disk that fills up in the middle of a save: the temporary goes, the file stays.
+TEST_F(FileIoTest, AWriteCutShortRemovesItsTemporary) {
+  ASSERT_TRUE(write_file_atomically(file, "old"));
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto* previous = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  auto written = write_file_atomically(file, std::string(10000, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous);
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error(), system_text(EFBIG));
+  EXPECT_EQ(read_file(file), "old");
+  EXPECT_THAT(others(), ::testing::IsEmpty());
 }
 
 TEST_F(FileIoTest, ReadFailuresAreTheSystemText) {
@@ -73,28 +104,83 @@ TEST_F(FileIoTest, ReadFailuresAreTheSystemText) {
   EXPECT_EQ(read_file(file).error(), system_text(EISDIR));
 }
 
-TEST_F(FileIoTest, UnusableJsonFilesReadAsNull) {
+TEST_F(FileIoTest, StoredJsonIsMissingUsableOrUnusable) {
+  using Kind = StoredJson::Kind;
   struct Case {
-    const char* content;
-    json value;
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    Kind kind;
+    const char* problem;
+  };
+  auto content = [](std::string text) {
+    return [text](const fs::path& path) { ASSERT_TRUE(write_file_atomically(path, text)); };
   };
   const Case cases[] = {
-      {"42", 42},          {" [1, 2] ", {1, 2}}, {"", nullptr},
-      {"{\"a\":", nullptr}, {"[1] x", nullptr},  {"\"\xff\"", nullptr},
+      {"no file", [](const fs::path&) {}, Kind::missing, ""},
+      {"an object", content(" {\"a\": [1, \"\u00e9\"]} "), Kind::usable, ""},
+      {"empty", content(""), Kind::unusable, "not JSON"},
+      {"cut short", content("{\"a\":"), Kind::unusable, "not JSON"},
+      {"trailing text", content("{} x"), Kind::unusable, "not JSON"},
+      {"invalid UTF-8", content("{\"a\": \"\xff\"}"), Kind::unusable, "not JSON"},
+      {"a number", content("42"), Kind::unusable, "not a JSON object"},
+      {"an array", content("[1, 2]"), Kind::unusable, "not a JSON object"},
+      {"a directory", [](const fs::path& path) { fs::create_directory(path); }, Kind::unusable,
+       "not a regular file"},
+      {"a FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, Kind::unusable,
+       "not a regular file"},
+      {"over 64 MiB",
+       [](const fs::path& path) {
+         ASSERT_TRUE(write_file_atomically(path, "{}"));
+         fs::resize_file(path, kMaxJsonFileBytes + 1);
+       },
+       Kind::unusable, "larger than 64 MiB"},
   };
-  EXPECT_EQ(read_json_file(file), nullptr);
   for (const auto& c : cases) {
-    ASSERT_TRUE(write_file_atomically(file, c.content));
-    EXPECT_EQ(read_json_file(file), c.value) << c.content;
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file);
+    c.make(file);
+    const StoredJson found = read_json_file(file);
+    EXPECT_EQ(found.kind, c.kind);
+    EXPECT_EQ(found.problem, c.problem);
+    EXPECT_EQ(found.value, c.kind == Kind::usable ? json::parse(R"({"a": [1, "é"]})") : json());
   }
-  fs::remove(file);
-  fs::create_directory(file);
-  EXPECT_EQ(read_json_file(file), nullptr);
+}
+
+// Two instances saving at once (possible without a session bus) never write into the
+// same temporary: every save succeeds and the file is always one whole version.
+TEST_F(FileIoTest, ConcurrentWritersNeverMixTheirSaves) {
+  const std::string versions[2] = {std::string(200000, 'a'), std::string(150000, 'b')};
+  ASSERT_TRUE(write_file_atomically(file, versions[0]));
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = ::fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] == 0) {
+      for (int i = 0; i < 60; ++i) {
+        if (!write_file_atomically(file, versions[w])) ::_exit(1);
+      }
+      ::_exit(0);
+    }
+  }
+  int running = 2;
+  while (running > 0) {
+    const auto content = read_file(file);
+    ASSERT_TRUE(content == versions[0] || content == versions[1]);
+    for (pid_t& writer : writers) {
+      int status = 0;
+      if (writer > 0 && ::waitpid(writer, &status, WNOHANG) == writer) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+        writer = 0;
+        --running;
+      }
+    }
+  }
+  EXPECT_THAT(others(), ::testing::IsEmpty());
 }
 
 // A writer killed at any moment leaves the previous or the new content, whole.
 TEST_F(FileIoTest, KilledWriterLeavesOneWholeVersion) {
-  const json versions[2] = {json(std::vector<int>(5000, 1)), json{{"key", std::string(30000, 'b')}}};
+  const json versions[2] = {json{{"ones", std::vector<int>(5000, 1)}}, json{{"key", std::string(30000, 'b')}}};
   ASSERT_TRUE(write_json_file(file, versions[0]));
   std::mt19937 random(7);
   for (int round = 0; round < 30; ++round) {
@@ -122,7 +208,7 @@ TEST_F(FileIoTest, KilledWriterLeavesOneWholeVersion) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ::close(progress[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own";
-    const json content = read_json_file(file);
+    const json content = read_json_file(file).value;
     ASSERT_TRUE(content == versions[0] || content == versions[1]) << "round " << round;
   }
 }

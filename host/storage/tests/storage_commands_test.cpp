@@ -1,16 +1,26 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
+#include <fstream>
 #include <optional>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 #include "app/app_context.h"
 #include "app/tests/poison.h"
 #include "ipc/registry.h"
+#include "ipc/tests/recording_sink.h"
 #include "ipc/tests/fake_executor.h"
 #include "storage/config_dir.h"
 #include "storage/file_io.h"
+#include "storage/json_file.h"
+#include "storage/kept_file.h"
 #include "storage/storage_commands.h"
 #include "storage/tests/temp_config_home.h"
 
@@ -31,9 +41,12 @@ struct StorageCommandsTest : ::testing::Test {
   int tray_refreshes = 0;
   fs::path dir = home.config_home() / "com.dervel.quillspark";
 
+  ipc::testing::RecordingSink sink;
+
   StorageCommandsTest() {
     register_storage_commands(registry, app);
     app.set_tray_refresh([this] { ++tray_refreshes; });
+    app.attach_events(&sink);
   }
 
   ipc::Reply call(std::string_view name, const json& args = json::object()) {
@@ -49,6 +62,35 @@ struct StorageCommandsTest : ::testing::Test {
     ASSERT_TRUE(write_file_atomically(dir / name, content));
   }
   std::string file(const char* name) { return read_file(dir / name).value_or("<unreadable>"); }
+  std::string file(const fs::path& path) { return read_file(path).value_or("<unreadable>"); }
+  // Whether the file holds exactly `text` followed by NUL bytes up to `size` bytes in
+  // all, read piece by piece (it may be large).
+  static bool holds(const fs::path& path, std::string_view text, std::uintmax_t size) {
+    if (fs::file_size(path) != size) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string piece(1 << 20, '\0');
+    for (std::uintmax_t at = 0; in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0;) {
+      for (std::size_t i = 0; i < static_cast<std::size_t>(in.gcount()); ++i, ++at) {
+        if (piece[i] != (at < text.size() ? text[at] : '\0')) return false;
+      }
+    }
+    return true;
+  }
+  // Every name in the data directory, sorted.
+  std::vector<std::string> names() {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(dir)) out.push_back(entry.path().filename().string());
+    std::ranges::sort(out);
+    return out;
+  }
+  // The files kept aside under `name`.
+  std::vector<fs::path> kept(const std::string& name) {
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (entry.path().filename().string().starts_with(name + ".unreadable-")) out.push_back(entry.path());
+    }
+    return out;
+  }
   json cache() { return app.shared().config.copy().value_or("<poisoned>"); }
 };
 
@@ -57,7 +99,7 @@ TEST_F(StorageCommandsTest, SaveConfigWritesSortedTextCachesAndRefreshesTheTray)
   ASSERT_TRUE(reply) << reply.error();
   EXPECT_EQ(*reply, nullptr);
   EXPECT_EQ(file("config.json"), "{\n  \"a\": {\n    \"c\": [],\n    \"d\": 2\n  },\n  \"b\": 1\n}");
-  EXPECT_FALSE(fs::exists(dir / "config.tmp"));
+  EXPECT_EQ(names(), std::vector<std::string>{"config.json"});
   EXPECT_EQ(cache(), json::parse(R"({"a": {"c": [], "d": 2}, "b": 1})"));
   EXPECT_EQ(tray_refreshes, 1);
   EXPECT_EQ(call("load_config"), cache());
@@ -85,15 +127,28 @@ TEST_F(StorageCommandsTest, FilesAreTouchedOnOneWorkerInTheOrderSent) {
   EXPECT_EQ(cache(), "newer");
 }
 
+// Macros are keystrokes and may spell a password: other users may not read them.
+TEST_F(StorageCommandsTest, TheDataFolderAndItsFilesAreTheOwnersOnly) {
+  fs::create_directories(dir);
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  ASSERT_TRUE(call("save_config", {{"cfg", json::object()}}));
+  ASSERT_TRUE(call("save_state", {{"key", "k"}, {"value", 1}}));
+  EXPECT_EQ(fs::status(dir).permissions(), fs::perms::owner_all) << "an existing wider folder is narrowed";
+  for (const char* name : {"config.json", "state.json"}) {
+    EXPECT_EQ(fs::status(dir / name).permissions(), fs::perms::owner_read | fs::perms::owner_write) << name;
+  }
+  fs::remove_all(home.config_home());
+  load_config_cache(app.shared());
+  EXPECT_EQ(fs::status(dir).permissions(), fs::perms::owner_all) << "a new folder is the owner's only";
+}
+
 TEST_F(StorageCommandsTest, LoadConfigRepliesAndCachesWhatTheFileHolds) {
   struct Case {
     std::optional<std::string> content;  // nullopt: no file
     json value;
   };
-  const Case cases[] = {
-      {"42", 42}, {"{\"profiles\": []}", {{"profiles", json::array()}}}, {std::nullopt, nullptr},
-      {"not json", nullptr}, {"", nullptr},
-  };
+  const Case cases[] = {{"{\"profiles\": []}", {{"profiles", json::array()}}}, {std::nullopt, nullptr}};
   for (const auto& c : cases) {
     fs::remove(dir / "config.json");
     if (c.content) put("config.json", *c.content);
@@ -107,6 +162,111 @@ TEST_F(StorageCommandsTest, LoadConfigRepliesAndCachesWhatTheFileHolds) {
     load_config_cache(app.shared());
     EXPECT_EQ(cache(), c.value);
   }
+  EXPECT_THAT(sink.events(), ::testing::IsEmpty());
+}
+
+// A file cut short by a crash, a full disk or a bad sync, or one that was never ours, is
+// kept byte for byte under a name of its own and read as missing; nothing is written
+// over it, and the window is told.
+TEST_F(StorageCommandsTest, UnusableFilesAreKeptAsideAndReadAsMissing) {
+  struct Content {
+    const char* name;
+    std::string text;
+    std::uintmax_t size = text.size();  // beyond the text: a hole, read as NUL bytes
+  };
+  const Content contents[] = {
+      {"cut JSON", "{\"profiles\": [{\"id\": \"p1\", \"na"},
+      {"not JSON", "profiles = 5"},
+      {"not an object", "[\"profiles\"]"},
+      {"invalid UTF-8", "{\"name\": \"Caf\xe9\"}"},
+      {"oversized", "{\"profiles\": []}", kMaxJsonFileBytes + 1},
+  };
+  auto put_content = [&](const char* name, const Content& content) {
+    put(name, content.text);
+    fs::resize_file(dir / name, content.size);
+  };
+  for (const auto& content : contents) {
+    SCOPED_TRACE(content.name);
+    {
+      SCOPED_TRACE("config.json");
+      fs::remove_all(dir);
+      put_content("config.json", content);
+      ASSERT_TRUE(app.shared().config.with([](json& v) { v = "stale"; }));
+      load_config_cache(app.shared());
+      EXPECT_EQ(cache(), nullptr) << "start-up goes on as for a missing file";
+      EXPECT_THAT(kept("config.json"), ::testing::IsEmpty()) << "the window's load keeps it aside";
+
+      EXPECT_EQ(call("load_config"), nullptr);
+      auto aside = kept("config.json");
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_TRUE(holds(aside[0], content.text, content.size)) << "kept byte for byte";
+      EXPECT_FALSE(fs::exists(dir / "config.json"));
+      const json told = {{"file", "config.json"}, {"keptAs", aside[0].filename().string()}};
+      EXPECT_EQ(sink.payloads(kFileKeptEvent), std::vector<json>{told});
+      EXPECT_EQ(cache(), nullptr);
+
+      ASSERT_TRUE(call("save_config", {{"cfg", {{"profiles", json::array()}}}}));
+      EXPECT_TRUE(holds(aside[0], content.text, content.size)) << "nothing written over it";
+      sink.clear();
+    }
+    {
+      SCOPED_TRACE("state.json");
+      put_content("state.json", content);
+      EXPECT_EQ(call("load_state", {{"key", "mouseBackup"}}), nullptr);
+      auto aside = kept("state.json");
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_TRUE(holds(aside[0], content.text, content.size)) << "kept byte for byte";
+      const json lost = {{"keptAs", aside[0].filename().string()}};
+      EXPECT_EQ(call("load_state", {{"key", kStateKeptKey}}), lost) << "the loss is on record";
+      const json told = {{"file", "state.json"}, {"keptAs", aside[0].filename().string()}};
+      EXPECT_EQ(sink.payloads(kFileKeptEvent), std::vector<json>{told});
+
+      ASSERT_TRUE(call("save_state", {{"key", "written"}, {"value", {{"t:0", "07"}}}}));
+      EXPECT_TRUE(holds(aside[0], content.text, content.size)) << "nothing written over it";
+      EXPECT_EQ(json::parse(file("state.json")), json({{kStateKeptKey, lost}, {"written", {{"t:0", "07"}}}}));
+      sink.clear();
+    }
+  }
+}
+
+TEST_F(StorageCommandsTest, SaveStateKeepsAnUnusableFileAsideBeforeWriting) {
+  put("state.json", "{\"mouseBackup\": {\"date\": \"2026-");
+  ASSERT_TRUE(call("save_state", {{"key", "written"}, {"value", json::object()}}));
+  auto aside = kept("state.json");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(file(aside[0]), "{\"mouseBackup\": {\"date\": \"2026-");
+  EXPECT_EQ(json::parse(file("state.json")),
+            json({{kStateKeptKey, {{"keptAs", aside[0].filename().string()}}}, {"written", json::object()}}));
+}
+
+// When no name is free beside it, the unusable file stays as it is: the commands fail
+// rather than write over it.
+TEST_F(StorageCommandsTest, AFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+  put("config.json", "{cut");
+  put("state.json", "[cut");
+  const std::time_t now = std::time(nullptr);
+  for (const fs::path name : {"config.json", "state.json"}) {
+    for (std::time_t at = now; at <= now + 2; ++at) {
+      for (int attempt = 1; attempt <= 1000; ++attempt) {
+        std::ofstream(dir / kept_name(name, at, attempt)) << "taken";
+      }
+    }
+  }
+  const std::string refusal = system_text(EEXIST);
+  for (const auto& [name, args] : std::vector<std::pair<const char*, json>>{
+           {"load_config", json::object()},
+           {"load_state", {{"key", "k"}}},
+           {"save_state", {{"key", "k"}, {"value", 1}}},
+       }) {
+    auto reply = call(name, args);
+    ASSERT_FALSE(reply) << name;
+    EXPECT_THAT(reply.error(), ::testing::EndsWith("could not be kept aside: " + refusal)) << name;
+  }
+  EXPECT_EQ(call("load_state", {{"key", "k"}}).error(),
+            "state.json is unusable (not JSON) and could not be kept aside: " + refusal);
+  EXPECT_EQ(file("config.json"), "{cut");
+  EXPECT_EQ(file("state.json"), "[cut");
+  EXPECT_THAT(sink.events(), ::testing::IsEmpty());
 }
 
 TEST_F(StorageCommandsTest, StateKeysAreStoredSideBySide) {
@@ -121,38 +281,49 @@ TEST_F(StorageCommandsTest, StateKeysAreStoredSideBySide) {
   EXPECT_EQ(cache(), nullptr) << "state never touches the configuration cache";
 }
 
-TEST_F(StorageCommandsTest, StateThatIsNotAnObjectIsReplaced) {
-  for (const char* content : {"[1, 2]", "garbage", "7"}) {
-    put("state.json", content);
-    EXPECT_EQ(call("load_state", {{"key", "0"}}), nullptr) << content;
-    ASSERT_TRUE(call("save_state", {{"key", "written"}, {"value", "x"}}));
-    EXPECT_EQ(file("state.json"), "{\n  \"written\": \"x\"\n}") << content;
+// The file system refuses files larger than `bytes` while it lives: a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
   }
-}
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previous_;
+};
 
 TEST_F(StorageCommandsTest, FailedWritesKeepTheFilesAndTheCache) {
   put("config.json", "{}");
   put("state.json", "{}");
   ASSERT_TRUE(app.shared().config.with([](json& v) { v = "cached"; }));
-  fs::create_directory(dir / "config.tmp");  // the temporary cannot be created
-  auto blocked_temporary = call("save_config", {{"cfg", 1}});
-  ASSERT_FALSE(blocked_temporary);
-  EXPECT_EQ(blocked_temporary.error(), system_text(EISDIR));
+  {
+    FileSizeLimit full(1);
+    auto config_full = call("save_config", {{"cfg", {{"a", 1}}}});
+    ASSERT_FALSE(config_full);
+    EXPECT_EQ(config_full.error(), system_text(EFBIG));
+    auto state_full = call("save_state", {{"key", "k"}, {"value", 1}});
+    ASSERT_FALSE(state_full);
+    EXPECT_EQ(state_full.error(), system_text(EFBIG));
+  }
   EXPECT_EQ(file("config.json"), "{}");
+  EXPECT_EQ(file("state.json"), "{}");
+  EXPECT_EQ(names(), (std::vector<std::string>{"config.json", "state.json"})) << "no temporary left";
 
-  fs::remove(dir / "config.tmp");
   fs::remove(dir / "config.json");
   fs::create_directories(dir / "config.json" / "inside");  // the rename cannot replace it
   auto blocked_rename = call("save_config", {{"cfg", 1}});
   ASSERT_FALSE(blocked_rename);
   EXPECT_EQ(blocked_rename.error(), system_text(EISDIR));
   EXPECT_TRUE(fs::is_directory(dir / "config.json" / "inside"));
-
-  fs::create_directory(dir / "state.tmp");
-  auto blocked_state = call("save_state", {{"key", "k"}, {"value", 1}});
-  ASSERT_FALSE(blocked_state);
-  EXPECT_EQ(blocked_state.error(), system_text(EISDIR));
-  EXPECT_EQ(file("state.json"), "{}");
 
   EXPECT_EQ(cache(), "cached");
   EXPECT_EQ(tray_refreshes, 0);
@@ -188,14 +359,14 @@ TEST_F(StorageCommandsTest, DeletedDataDirectoryIsRecreated) {
   EXPECT_TRUE(fs::is_directory(dir));
 }
 
-TEST_F(StorageCommandsTest, PoisonedCacheAnswersLockAfterTheFileIsWritten) {
+// A save that reached the disk is a save, whatever the cache's lock says afterwards.
+TEST_F(StorageCommandsTest, PoisonedCacheFailsTheLoadButNotACompletedSave) {
   qs::testing::poison(app.shared().config);
   auto loaded = call("load_config");
   ASSERT_FALSE(loaded);
   EXPECT_EQ(loaded.error(), "lock");
   auto saved = call("save_config", {{"cfg", 5}});
-  ASSERT_FALSE(saved);
-  EXPECT_EQ(saved.error(), "lock");
+  ASSERT_TRUE(saved) << saved.error();
   EXPECT_EQ(file("config.json"), "5");
   EXPECT_EQ(tray_refreshes, 0);
 }

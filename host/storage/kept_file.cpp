@@ -1,0 +1,57 @@
+#include "storage/kept_file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace qs::storage {
+namespace {
+
+// Enough names for any number of unusable files found within one second.
+constexpr int kMaxAttempts = 1000;
+
+// A move that fails with EEXIST rather than replace an existing file. File systems
+// without RENAME_NOREPLACE get a check first: only another instance could race it.
+int move_without_replacing(const char* from, const char* to) {
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (::access(to, F_OK) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::rename(from, to);
+}
+
+}  // namespace
+
+std::string kept_name(const std::filesystem::path& path, std::time_t at, int attempt) {
+  std::tm local{};
+  ::localtime_r(&at, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string name = path.filename().string() + ".unreadable-" + stamp;
+  if (attempt > 1) name += "-" + std::to_string(attempt);
+  return name;
+}
+
+std::expected<std::filesystem::path, std::string> keep_aside(const std::filesystem::path& path,
+                                                             std::time_t at) {
+  bool can_link = true;
+  for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+    const auto kept = path.parent_path() / kept_name(path, at, attempt);
+    // link() never replaces its target; directories and some file systems refuse it.
+    if (can_link && ::link(path.c_str(), kept.c_str()) == 0) return kept;
+    if (can_link && errno != EEXIST) {
+      if (errno == ENOENT) return std::unexpected(std::system_category().message(errno));
+      can_link = false;
+    }
+    if (!can_link && move_without_replacing(path.c_str(), kept.c_str()) == 0) return kept;
+    if (errno != EEXIST) return std::unexpected(std::system_category().message(errno));
+  }
+  return std::unexpected(std::system_category().message(EEXIST));
+}
+
+}  // namespace qs::storage
