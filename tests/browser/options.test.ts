@@ -135,7 +135,7 @@ test("Options: the rows in order, Restore held back while writing is off, writin
   expect(session.errors).toEqual([]);
 });
 
-test("configuration files: anything but an object with profiles refused; export then import restores, undone only after closing", async () => {
+test("configuration files: anything but an object with profiles refused; an import keeps this machine's writing and start-up choices, undone only after closing", async () => {
   const { session, page } = await started();
   const dialog = await openOptions(page);
   const importButton = row(dialog, "import").getByRole("button");
@@ -149,21 +149,30 @@ test("configuration files: anything but an object with profiles refused; export 
   const [download] = await Promise.all([page.waitForEvent("download"), row(dialog, "export").getByRole("button").click()]);
   expect(download.suggestedFilename()).toBe("quillspark-config.json");
   const exported = await new Response((await download.createReadStream()) as unknown as ReadableStream).text();
-  const cfg = JSON.parse(exported) as { deviceWrites: boolean; profiles: unknown[] };
+  const cfg = JSON.parse(exported) as { deviceWrites: boolean; startWithWindows: boolean; profiles: Array<{ name: string }> };
   expect(exported).toBe(JSON.stringify(cfg, null, 2));
-  expect([cfg.deviceWrites, cfg.profiles.length]).toEqual([false, 5]);
+  expect([cfg.deviceWrites, cfg.startWithWindows, cfg.profiles.length]).toEqual([false, true, 5]);
 
-  await switchOf(dialog, "writes").click();
-  await choose(page, importButton, "quillspark-config.json", exported);
+  // A file shared by someone else says to write to the mouse and not to start with the
+  // session: its profiles come in, this machine's two choices stay.
+  const shared = {
+    ...cfg,
+    deviceWrites: true,
+    startWithWindows: false,
+    profiles: cfg.profiles.map((p, i) => (i === 0 ? { ...p, name: "Shared" } : p)),
+  };
+  await choose(page, importButton, "shared.json", JSON.stringify(shared));
   await expect.poll(() => toastText(page)).toBe("Configuration imported");
-  expect(await checked(dialog, "writes")).toBe(false);
+  expect(await page.locator("#statusbar").textContent()).toContain("Profile Shared");
+  expect([await checked(dialog, "writes"), await checked(dialog, "autostart")]).toEqual([false, true]);
   await row(dialog, "writes").getByRole("switch").focus();
   await page.keyboard.press("Control+z"); // nothing while the dialog is open
-  expect(await checked(dialog, "writes")).toBe(false);
+  expect(await page.locator("#statusbar").textContent()).toContain("Profile Shared");
   await page.keyboard.press("Escape");
   await dialog.waitFor({ state: "detached" });
   await page.keyboard.press("Control+z");
-  expect(await checked(await openOptions(page), "writes")).toBe(true);
+  await expect.poll(() => page.locator("#statusbar").textContent()).toContain(`Profile ${cfg.profiles[0]!.name}`);
+  expect(await checked(await openOptions(page), "writes")).toBe(false);
   expect(session.errors).toEqual([]);
 });
 
@@ -249,7 +258,7 @@ test("with a host on Linux: no backup yet, and a refused autostart change told w
 
   expect(await row(dialog, "autostart").locator(".opt-title").textContent()).toBe("Start with the session");
   await switchOf(dialog, "autostart").click();
-  await expect.poll(() => toastText(page)).toBe("Start with the session · Permission denied");
+  await expect.poll(() => toastText(page)).toBe("The start-up setting could not be changed · Permission denied");
   expect(await checked(dialog, "autostart")).toBe(false);
   expect(session.errors).toEqual([]);
 });

@@ -9,7 +9,11 @@ export { hostBridge, type HostBridge, type WindowAction } from "./bridge";
 export { hostAccess } from "./host-access";
 export { CONFIG_STORAGE_KEY, localAccess, STATE_STORAGE_PREFIX } from "./local-access";
 export { jsonStorage, pageEnv, type JsonStorage, type KeyValueStorage, type PageEnv } from "./page";
-export { DEVICE_NAME, statusEventOf, type StatusEvent } from "./replies";
+export { hostFailureText } from "./failure-text";
+export {
+  DEVICE_NAME, DOWNLOAD_DONE_EVENT, downloadDoneOf, FILE_KEPT_EVENT, keptFileOf, statusEventOf, type DownloadDone, type KeptFile,
+  type StatusEvent,
+} from "./replies";
 export { factoryRecord, type SimRecord } from "./sim-factory";
 export { createSimMouse, SIM_STEP_MS, SIM_STORAGE_KEY, type SimMouse, type Sleep } from "./sim-mouse";
 export type * from "./types";

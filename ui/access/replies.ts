@@ -41,8 +41,10 @@ export function statusEventOf(payload: unknown): StatusEvent | null {
   };
 }
 
+export const NOT_A_RECORD = "unexpected reply: not a byte record";
+
 export function bytesOf(reply: unknown): Uint8Array {
-  if (!Array.isArray(reply) || !reply.every(isByte)) throw "unexpected reply: not a byte record";
+  if (!Array.isArray(reply) || !reply.every(isByte)) throw NOT_A_RECORD;
   return Uint8Array.from(reply);
 }
 
@@ -64,4 +66,34 @@ export function updateOfferOf(reply: unknown): UpdateOffer {
 export function progressOf(payload: unknown): { done: number; total: number } | null {
   if (!isObject(payload) || typeof payload.done !== "number" || typeof payload.total !== "number") return null;
   return { done: payload.done, total: payload.total };
+}
+
+/** The host kept an unreadable file aside under a name of its own, and read it as missing. */
+export const FILE_KEPT_EVENT = "file-kept-aside";
+
+export interface KeptFile {
+  /** "config.json" or "state.json". */
+  file: string;
+  /** The name it is kept under, beside it. */
+  keptAs: string;
+}
+
+export function keptFileOf(payload: unknown): KeptFile | null {
+  if (!isObject(payload) || typeof payload.file !== "string" || typeof payload.keptAs !== "string") return null;
+  return { file: payload.file, keptAs: payload.keptAs };
+}
+
+/** A download the UI offered has ended: saved, cancelled, or failed. */
+export const DOWNLOAD_DONE_EVENT = "download-done";
+
+export type DownloadDone =
+  | { readonly saved: true; readonly file: string }
+  | { readonly saved: false; readonly error: string | null };
+
+/** The end of a download, or null when the payload is not one; no error text means cancelled. */
+export function downloadDoneOf(payload: unknown): DownloadDone | null {
+  if (!isObject(payload)) return null;
+  if (typeof payload.file === "string") return { saved: true, file: payload.file };
+  if (payload.file !== null) return null;
+  return { saved: false, error: typeof payload.error === "string" ? payload.error : null };
 }

@@ -232,6 +232,16 @@ describe("operations", () => {
     expect([store.macro(added.id), store.action("right", "shift"), store.canUndo()]).toEqual([undefined, DISABLE, false]);
   });
 
+  it("replaceConfig keeps this machine's own settings: a shared file cannot turn writing on", () => {
+    const { store } = harness({ importedFromDevice: true, deviceWrites: false, startWithWindows: true });
+    const next = normalizeConfig({ profiles: [{ name: "Shared" }], deviceWrites: true, startWithWindows: false, importedFromDevice: false });
+    store.replaceConfig(next);
+    expect([store.cfg.deviceWrites, store.cfg.startWithWindows, store.cfg.importedFromDevice]).toEqual([false, true, true]);
+    expect(store.cfg.profiles.map((p) => p.name)).toEqual(["Shared"]);
+    store.undo();
+    expect(store.cfg.profiles).toHaveLength(5);
+  });
+
   it("selects what replaceConfig and addMacro bring", () => {
     const { store } = harness({ importedFromDevice: true });
     store.setUi({ selBtn: "right" });

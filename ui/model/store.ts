@@ -71,6 +71,7 @@ export interface Store {
   removeApp(profileId: string, name: string): boolean;
   setDeviceWrites(on: boolean): void;
   setStartWithWindows(on: boolean): void;
+  /** An imported configuration in place of this one, keeping this machine's own settings; one undoable change. */
   replaceConfig(next: Config): void;
   setAutoSwitch(patch: Partial<AutoSwitch>): void;
   addMacro(macro: Macro): void;
@@ -255,7 +256,14 @@ export function createStore(deps: StoreDeps): Store {
     setStartWithWindows: (on) => mutate((c) => void (c.startWithWindows = on), { device: false }),
     replaceConfig(next) {
       mutate((c) => {
-        const replaced = { ...structuredClone(next), importedFromDevice: c.importedFromDevice };
+        // This machine's own settings are not a file's to change: a shared file must not
+        // turn writing to the mouse (or the start with the session) on here.
+        const replaced = {
+          ...structuredClone(next),
+          importedFromDevice: c.importedFromDevice,
+          deviceWrites: c.deviceWrites,
+          startWithWindows: c.startWithWindows,
+        };
         select({ selMacro: replaced.macros[0]?.id ?? null, selProfile: replaced.activeProfileId, selBtn: null });
         return replaced;
       });

@@ -13,11 +13,13 @@ export interface UiState {
   macroQuery: string;
   openCat: string | null;
   foldedGroups: string[];
+  /** Files the host kept aside this run because they could not be read, until the user dismisses the notice. */
+  keptFiles: ReadonlyArray<{ file: string; keptAs: string }>;
 }
 
 export function startUi(): UiState {
   return {
     ws: "assign", layer: "primary", selBtn: null, selMacro: null, selProfile: null,
-    btnQuery: "", macroQuery: "", openCat: null, foldedGroups: [],
+    btnQuery: "", macroQuery: "", openCat: null, foldedGroups: [], keptFiles: [],
   };
 }

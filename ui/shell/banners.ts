@@ -1,8 +1,9 @@
-// Banners at the top of the stage: the maker's program running, and unwritten changes
-// while writing to the mouse is off.
+// Banners at the top of the stage: files kept aside unread, the maker's program running,
+// and unwritten changes while writing to the mouse is off.
 import { t } from "../i18n";
 import { button, confirmDialog, h, icon, type Child } from "../kit";
 import type { ShellContext } from "./context";
+import { keptFileBanners } from "./kept-files";
 import type { Banner } from "./view";
 
 async function turnWritingOn(ctx: ShellContext, from: HTMLElement): Promise<void> {
@@ -20,7 +21,7 @@ async function turnWritingOn(ctx: ShellContext, from: HTMLElement): Promise<void
 /** The window's own banners, in their order. */
 export function shellBanners(ctx: ShellContext): Banner[] {
   const { state } = ctx.sync;
-  const banners: Banner[] = [];
+  const banners: Banner[] = keptFileBanners(ctx.store);
   if (state.swarm) banners.push({ id: "swarm", tone: "danger", title: t("banner.swarm.t"), line: t("banner.swarm.s") });
   if (!ctx.store.cfg.deviceWrites && state.phase === "readonly" && state.queue > 0) {
     banners.push({

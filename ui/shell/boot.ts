@@ -6,7 +6,7 @@ import { bootLanguage, lang, onLangChange, t } from "../i18n";
 import { emptyState, installIcons, toast } from "../kit";
 import { createStore } from "../model";
 import { errorText } from "../shared/error-text";
-import { createSyncEngine, startAutoSwitch } from "../sync";
+import { createSyncEngine, failureText, startAutoSwitch } from "../sync";
 import { Updater } from "../update";
 import { createActions } from "./actions";
 import { followAutostart } from "./autostart";
@@ -14,6 +14,7 @@ import type { ShellContext } from "./context";
 import { wireContextBar } from "./context-bar";
 import { installFileDrop } from "./file-drop";
 import { createRenderer, type Renderer } from "./render";
+import { listenKeptFiles } from "./kept-files";
 import { installShortcuts } from "./shortcuts";
 import { findSkeleton } from "./skeleton";
 import { wireTitleBar, wireWindowButtons } from "./titlebar";
@@ -48,16 +49,18 @@ export async function boot(doc: Document = document, access: Access = createAcce
   wireWindowButtons(sk, access.win);
   await readKeyboardLayout();
 
+  const showKeptFiles = listenKeptFiles(access);
   // Without the stored configuration nothing may start: the first save would replace it.
   const stored = await access.loadConfig().catch((error: unknown) => {
-    sk.stage.replaceChildren(emptyState({ icon: "warn", title: t("err.start"), text: errorText(error) }));
+    sk.stage.replaceChildren(emptyState({ icon: "warn", title: t("err.start"), text: failureText(errorText(error)) }));
     throw error;
   });
   const store = createStore({
     saveConfig: (cfg) => access.saveConfig(cfg),
-    onSaveError: (text) => toast(`${t("err.save")} · ${text}`, { tone: "bad", icon: "warn" }),
+    onSaveError: (text) => toast(`${t("err.save")} · ${failureText(text)}`, { tone: "bad", icon: "warn" }),
   });
   store.load(stored);
+  showKeptFiles(store);
   const sync = createSyncEngine({ store, access });
   const updater = new Updater(access);
   const ctx: ShellContext = { store, sync, access, updater };
@@ -88,10 +91,10 @@ export async function boot(doc: Document = document, access: Access = createAcce
   onLangChange(tellLanguage);
   followAutostart(store, access, {
     atStart: logFailure("set_autostart"),
-    onChange: (error) => toast(`${t("opt.autostart")} · ${errorText(error)}`, { tone: "bad", icon: "warn" }),
+    onChange: (error) => toast(`${t("err.autostart")} · ${failureText(errorText(error))}`, { tone: "bad", icon: "warn" }),
   });
 
   sync.onLowBattery((pct) => toast(t("bat.low", { pct }), { tone: "warn", icon: "battery" }));
-  sync.onSyncError((text) => toast(`${t("sb.sync.error")} · ${text}`, { tone: "bad", icon: "warn" }));
+  sync.onSyncError((text) => toast(`${t("sb.sync.error")} · ${failureText(text)}`, { tone: "bad", icon: "warn" }));
   return { ctx, renderer };
 }

@@ -1,8 +1,11 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { closeFloating, h } from "../kit";
+import { hostAccess } from "../access";
+import { fakeBridge } from "../access/test-bridge";
 import { createActions } from "./actions";
 import { wireContextBar } from "./context-bar";
+import { listenKeptFiles } from "./kept-files";
 import { createRenderer, type Renderer } from "./render";
 import { findSkeleton, type Skeleton } from "./skeleton";
 import { mountSkeleton, testContext, type TestContext } from "./test-shell";
@@ -181,6 +184,25 @@ describe("banners", () => {
     expect(column.map((el) => text(el.querySelector(".banner-title") ?? el))).toEqual(["Swarm II is open", "Own", "note"]);
     ctx.store.setUi({ ws: "macros" });
     expect($("#stage .banners")).toBeNull();
+  });
+
+  it("tells each file kept aside unread first, with its kept name, until dismissed", () => {
+    const host = fakeBridge();
+    const show = listenKeptFiles(hostAccess(host.bridge));
+    host.emit("file-kept-aside", { file: "config.json", keptAs: "config.json.unreadable-20261215-065339" });
+    show(ctx.store); // a notice told before the store existed is kept for it
+    host.emit("file-kept-aside", { file: "state.json", keptAs: "state.json.unreadable-20261215-065340" });
+    host.emit("file-kept-aside", { file: "state.json" });
+    ctx.sync.state = { ...ctx.sync.state, swarm: true };
+    ctx.store.refresh();
+    expect(titles()).toEqual([
+      "Your configuration file could not be read", "Quillspark's record of the mouse could not be read", "Swarm II is open",
+    ]);
+    expect(text($(".banner-line"))).toBe(
+      "It is kept unchanged as config.json.unreadable-20261215-065339, beside the new one, and Quillspark started again from the mouse's setup.",
+    );
+    $<HTMLButtonElement>(".banner button")!.click();
+    expect(titles()).toEqual(["Quillspark's record of the mouse could not be read", "Swarm II is open"]);
   });
 
   it("turns writing on after a plain confirmation", async () => {

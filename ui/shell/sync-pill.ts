@@ -1,7 +1,7 @@
 // The status bar's sync pill: a dot and a text for the sync engine's phase.
 import { t } from "../i18n";
 import type { DotKind } from "../kit";
-import type { SyncJob, SyncState } from "../sync";
+import { failureText, type SyncJob, type SyncState } from "../sync";
 
 export const ERROR_CUT = 90;
 
@@ -25,7 +25,8 @@ const percent = (done: number, total: number): number => (total === 0 ? 0 : Math
 
 export function syncPill(state: SyncState): PillContent {
   const what = jobText(state.job);
-  const title = state.error ? state.error : undefined;
+  const error = state.error ? failureText(state.error) : null;
+  const title = error ?? undefined;
   switch (state.phase) {
     case "offline":
       return { dot: "lost", text: t("sb.sync.offline"), title };
@@ -43,7 +44,7 @@ export function syncPill(state: SyncState): PillContent {
       return { dot: "warn", text: t("sb.sync.blocked"), title };
     case "error": {
       // Cut by characters, never inside a surrogate pair.
-      const cut = state.error ? ` · ${[...state.error].slice(0, ERROR_CUT).join("")}` : "";
+      const cut = error ? ` · ${[...error].slice(0, ERROR_CUT).join("")}` : "";
       return { dot: "lost", text: t("sb.sync.error") + cut, title };
     }
     case "readonly":

@@ -107,6 +107,16 @@ describe("connecting", () => {
     expect(host.commands("save_state").filter((a) => a.key === "mouseBackup")).toHaveLength(1);
   });
 
+  it("marks a backup taken after the host kept an unreadable state file aside", async () => {
+    const host = testHost();
+    host.state.set("stateKeptAside", { keptAs: "state.json.unreadable-20250102-030405" });
+    await started(null, host);
+    expect(host.state.get("mouseBackup")).toMatchObject({ afterLoss: { keptAs: "state.json.unreadable-20250102-030405" } });
+    const plain = testHost();
+    await started(null, plain);
+    expect(plain.state.get("mouseBackup")).not.toHaveProperty("afterLoss");
+  });
+
   it("does not push the active profile; the next device change does", async () => {
     const cfg = imported();
     cfg.activeProfileId = cfg.profiles[2]!.id;

@@ -6,11 +6,12 @@ import { notifyAll } from "../shared/listeners";
 import { err, ok, type Result } from "../shared/result";
 import { createBatteryWatch } from "./battery";
 import { diagnosticReport } from "./diagnostic";
+import { BUSY, verifyFailure, WRITES_OFF } from "./failure-text";
 import { createLog } from "./log";
 import { entryDifferences, planSync, type WriteJob } from "./plan";
 import {
-  BACKUP_KEY, backupOf, macroKey, REREAD_KEY, restorePlanOf, tableKey, WRITTEN_KEY, writtenRecordOf, type RestorePlan,
-  type RestoreWrite, type WrittenRecord,
+  BACKUP_KEY, backupOf, keptStateOf, macroKey, REREAD_KEY, restorePlanOf, STATE_KEPT_KEY, tableKey, WRITTEN_KEY,
+  writtenRecordOf, type RestorePlan, type RestoreWrite, type WrittenRecord,
 } from "./records";
 import { pageTimers, type Timers } from "./timers";
 import { initialDevice, initialState, type DeviceRecord, type SyncJob, type SyncState } from "./types";
@@ -151,7 +152,10 @@ export function createSyncEngine({ store, access, timers = pageTimers, now = Dat
   async function backUpOnce(): Promise<void> {
     const backup = backupOf(written, now());
     if (!backup || (await access.loadState(BACKUP_KEY)) !== null) return;
-    await access.saveState(BACKUP_KEY, backup);
+    // The record of what the mouse held was lost, its backup with it: this one is only the
+    // mouse as it is now, and says so.
+    const lost = keptStateOf(await access.loadState(STATE_KEPT_KEY));
+    await access.saveState(BACKUP_KEY, lost ? { ...backup, afterLoss: lost } : backup);
   }
 
   async function connectOnce(): Promise<void> {
@@ -207,7 +211,7 @@ export function createSyncEngine({ store, access, timers = pageTimers, now = Dat
       const diffs = entryDifferences(job.bytes, back);
       const listed = diffs.map((d) => "slot " + d.index + ": voulu " + toHex(d.ours) + " / souris " + toHex(d.mouse));
       log.add("VERIFY FAIL table P" + number + ": " + (listed.length > 0 ? listed.join(" ; ") : "header/checksum"));
-      throw new Error("la souris n'a pas pris la table du profil " + number + " (" + diffs.length + " slot(s) différent(s))");
+      throw verifyFailure(number, diffs.length);
     }
     log.add("table P" + number + " écrite et relue OK");
     known.set(job.profile, parseButtonTable(job.bytes).entries);
@@ -336,8 +340,8 @@ export function createSyncEngine({ store, access, timers = pageTimers, now = Dat
   async function restore(): Promise<Result<void>> {
     const plan = await loadRestorePlan();
     if (!plan.ok) return plan;
-    if (!store.cfg.deviceWrites) return err("writes off");
-    if (busy) return err("busy");
+    if (!store.cfg.deviceWrites) return err(WRITES_OFF);
+    if (busy) return err(BUSY);
     busy = true;
     cancelTimer();
     try {

@@ -4,6 +4,7 @@ export * from "./auto-switch-wiring";
 export * from "./battery";
 export * from "./diagnostic";
 export * from "./engine";
+export { failureText } from "./failure-text";
 export * from "./log";
 export * from "./plan";
 export * from "./records";

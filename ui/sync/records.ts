@@ -2,6 +2,7 @@ import { fromHex, type Bytes } from "../formats";
 import { PROFILE_SLOTS } from "../model";
 import { isObject } from "../shared/is-object";
 import { err, ok, type Result } from "../shared/result";
+import { BACKUP_UNREADABLE, NO_BACKUP } from "./failure-text";
 
 // The state records the engine keeps through the host: what the mouse holds, the setup
 // it had before Quillspark first wrote to it, and a re-read still to run.
@@ -10,6 +11,8 @@ export const WRITTEN_KEY = "written";
 export const BACKUP_KEY = "mouseBackup";
 /** True from a re-read's request until it has run, so a restart still runs it. */
 export const REREAD_KEY = "rereadAsked";
+/** Set by the host when it kept an unreadable state file aside: {keptAs: its name}. */
+export const STATE_KEPT_KEY = "stateKeptAside";
 
 /** Hex text of each record the mouse holds, by "t:<profile>" and "m:<profile>:<slot>". */
 export type WrittenRecord = Record<string, string>;
@@ -23,6 +26,8 @@ export interface Backup {
   tables: string[];
   /** Macro struct hex texts by "<profile>:<slot>". */
   slots: Record<string, string>;
+  /** Taken after the state file holding the first backup was kept aside unreadable: not the mouse's original setup. */
+  afterLoss?: { keptAs: string };
 }
 
 const isTextMap = (value: unknown): value is Record<string, string> =>
@@ -37,6 +42,11 @@ export function writtenRecordOf(stored: unknown): WrittenRecord {
 function tablesOf(written: WrittenRecord): string[] | null {
   const tables = Array.from({ length: PROFILE_SLOTS }, (_, i) => written[tableKey(i)]);
   return tables.every((t): t is string => t !== undefined) ? tables : null;
+}
+
+/** The host's note of a state file it kept aside, or null. */
+export function keptStateOf(stored: unknown): { keptAs: string } | null {
+  return isObject(stored) && typeof stored.keptAs === "string" ? { keptAs: stored.keptAs } : null;
 }
 
 export function backupOf(written: WrittenRecord, at: number): Backup | null {
@@ -54,8 +64,6 @@ export interface RestoreWrite {
   bytes: Bytes;
   hex: string;
 }
-
-const UNREADABLE = "backup unreadable";
 
 export interface RestorePlan {
   slots: RestoreWrite[];
@@ -76,11 +84,11 @@ function slotWrite(key: string, hex: unknown): RestoreWrite | null {
 
 /** The writes that put a stored backup back, checked whole before anything is written. */
 export function restorePlanOf(stored: unknown): Result<RestorePlan> {
-  if (stored === null || stored === undefined) return err("no backup");
+  if (stored === null || stored === undefined) return err(NO_BACKUP);
   const b = stored as Partial<Backup>;
-  if (!Array.isArray(b.tables) || b.tables.length !== PROFILE_SLOTS || !isTextMap(b.slots)) return err(UNREADABLE);
+  if (!Array.isArray(b.tables) || b.tables.length !== PROFILE_SLOTS || !isTextMap(b.slots)) return err(BACKUP_UNREADABLE);
   const slots = Object.entries(b.slots).map(([key, hex]) => slotWrite(key, hex));
   const tables = b.tables.map((hex, profile) => write(hex, profile));
   const complete = <T>(list: (T | null)[]): list is T[] => list.every((w) => w !== null);
-  return complete(slots) && complete(tables) ? ok({ slots, tables }) : err(UNREADABLE);
+  return complete(slots) && complete(tables) ? ok({ slots, tables }) : err(BACKUP_UNREADABLE);
 }

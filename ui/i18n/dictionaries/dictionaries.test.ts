@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { platformWording } from "../platform-wording";
 import { failures } from "./en/failures";
+import { files } from "./en/files";
 import { en, fr } from "./index";
 
 const placeholders = (text: string) => [...new Set(text.match(/\{\w+\}/g) ?? [])].sort();
@@ -8,7 +9,7 @@ const placeholders = (text: string) => [...new Set(text.match(/\{\w+\}/g) ?? [])
 describe("dictionaries", () => {
   it("hold the same keys: the catalogue's 378 and the program's own texts", () => {
     const drop = Object.keys(en).filter((key) => key.startsWith("drop."));
-    const own = [...Object.keys(failures), "tz.button", ...drop];
+    const own = [...Object.keys(failures), ...Object.keys(files), "tz.button", ...drop];
     expect(Object.keys(en)).toHaveLength(378 + own.length);
     expect(Object.keys(fr).sort()).toEqual(Object.keys(en).sort());
   });

@@ -3,13 +3,15 @@ import type { Access } from "../../access";
 import { formatDateTime, t } from "../../i18n";
 import { confirmDialog, toast } from "../../kit";
 import { isObject } from "../../shared/is-object";
-import { BACKUP_KEY } from "../../sync";
+import { BACKUP_KEY, failureText } from "../../sync";
 import type { OptionsContext } from "./context";
 
 export interface BackupSummary {
   /** The backup's date as stored (ISO 8601). */
   date: string;
   slots: number;
+  /** Taken after the first backup was lost: not the mouse's original setup. */
+  afterLoss: boolean;
 }
 
 /** Null while no backup record exists (or the host cannot be asked). */
@@ -24,13 +26,17 @@ export async function loadBackupSummary(access: Access): Promise<BackupSummary |
   return {
     date: typeof record.date === "string" ? record.date : "",
     slots: isObject(record.slots) ? Object.keys(record.slots).length : 0,
+    afterLoss: record.afterLoss !== undefined,
   };
 }
 
 export function backupText(backup: BackupSummary | null): string {
   if (!backup) return t("opt.backup.none");
   const at = Date.parse(backup.date);
-  return t("opt.backup.d", { date: Number.isNaN(at) ? backup.date : formatDateTime(at), n: backup.slots });
+  return t(backup.afterLoss ? "opt.backup.lost" : "opt.backup.d", {
+    date: Number.isNaN(at) ? backup.date : formatDateTime(at),
+    n: backup.slots,
+  });
 }
 
 export async function confirmRestore(ctx: OptionsContext, returnTo: HTMLElement): Promise<void> {
@@ -44,5 +50,5 @@ export async function confirmRestore(ctx: OptionsContext, returnTo: HTMLElement)
   if (!confirmed) return;
   const done = await ctx.sync.restore();
   if (done.ok) toast(t("opt.restored"), { tone: "ok", icon: "undo" });
-  else toast(`${t("opt.restoreFail")} · ${done.error}`, { tone: "bad" });
+  else toast(`${t("opt.restoreFail")} · ${failureText(done.error)}`, { tone: "bad" });
 }

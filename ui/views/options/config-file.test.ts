@@ -1,5 +1,9 @@
-import { describe, expect, it } from "vitest";
-import { CONFIG_FILE_MAX_BYTES, readConfigFile } from "./config-file";
+// @vitest-environment happy-dom
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { hostAccess } from "../../access";
+import { fakeBridge } from "../../access/test-bridge";
+import { createStore } from "../../model";
+import { CONFIG_FILE_MAX_BYTES, exportConfig, readConfigFile } from "./config-file";
 
 describe("readConfigFile", () => {
   it.each([
@@ -16,5 +20,39 @@ describe("readConfigFile", () => {
     if (!read.ok) throw new Error(read.error);
     expect(read.value.profiles.map((p) => [p.name, p.slot])).toEqual([["Aim", 1]]);
     expect(read.value.deviceWrites).toBe(true);
+  });
+});
+
+describe("exportConfig with a host", () => {
+  afterEach(async () => {
+    await vi.advanceTimersByTimeAsync(30_000); // lets every toast go
+    vi.useRealTimers();
+    vi.restoreAllMocks();
+  });
+
+  it("tells how each export ended once the host has saved it, and frees its address then", async () => {
+    vi.useFakeTimers();
+    const clicks = vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(() => {});
+    const revoked = vi.spyOn(URL, "revokeObjectURL");
+    const host = fakeBridge();
+    const store = createStore({ saveConfig: () => {} });
+    const shown = () => document.querySelector("#toasts .toast:not(.leaving) .toast-msg")?.textContent ?? null;
+    document.body.innerHTML = '<div id="toasts"></div>';
+
+    exportConfig(store, hostAccess(host.bridge));
+    expect(clicks.mock.contexts[0]).toMatchObject({ download: "quillspark-config.json" });
+    expect([host.listeners("download-done"), revoked.mock.calls.length]).toEqual([1, 0]);
+    host.emit("download-done", { file: null }); // cancelled: nothing to say
+    expect([shown(), host.listeners("download-done"), revoked.mock.calls.length]).toEqual([null, 0, 1]);
+
+    exportConfig(store, hostAccess(host.bridge));
+    exportConfig(store, hostAccess(host.bridge));
+    host.emit("download-done", { file: null, error: "Permission denied" });
+    expect(shown()).toBe("The configuration could not be exported · Permission denied");
+    await vi.advanceTimersByTimeAsync(10_000);
+    host.emit("download-done", { file: "setup.json" });
+    await vi.advanceTimersByTimeAsync(0);
+    expect(shown()).toBe("Configuration exported as setup.json");
+    expect([host.listeners("download-done"), revoked.mock.calls.length]).toEqual([0, 3]);
   });
 });

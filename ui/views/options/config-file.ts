@@ -1,8 +1,10 @@
 // Export of the whole configuration to a file, and its import (one undoable change).
+import { DOWNLOAD_DONE_EVENT, downloadDoneOf, type Access, type Unlisten } from "../../access";
 import { t } from "../../i18n";
 import { toast } from "../../kit";
 import { configFromFile, type Config, type Store } from "../../model";
 import { err, type Result } from "../../shared/result";
+import { failureText } from "../../sync";
 import { downloadText, pickFile } from "./files";
 
 const EXPORT_FILE_NAME = "quillspark-config.json";
@@ -10,8 +12,29 @@ const JSON_TYPE = "application/json";
 /** Far above any real configuration; a larger file (a wrong pick) is refused before it is loaded. */
 export const CONFIG_FILE_MAX_BYTES = 16 * 1024 * 1024;
 
-export function exportConfig(store: Store): void {
-  downloadText(EXPORT_FILE_NAME, JSON_TYPE, JSON.stringify(store.cfg, null, 2));
+/** Exports the host has not told the end of yet, oldest first: each frees its address. */
+const waiting: Array<() => void> = [];
+let stopWaiting: Unlisten | null = null;
+
+/** With a host, the save dialog and the file are the host's: it tells how each export ended. */
+function awaitExport(access: Access, free: () => void): void {
+  waiting.push(free);
+  stopWaiting ??= access.listen(DOWNLOAD_DONE_EVENT, (payload) => {
+    const done = downloadDoneOf(payload);
+    if (!done) return;
+    waiting.shift()?.();
+    if (waiting.length === 0) {
+      stopWaiting?.();
+      stopWaiting = null;
+    }
+    if (done.saved) toast(t("opt.exported", { file: done.file }), { tone: "ok", icon: "download" });
+    else if (done.error !== null) toast(`${t("err.export")} · ${failureText(done.error)}`, { tone: "bad", icon: "warn" });
+  });
+}
+
+export function exportConfig(store: Store, access: Access): void {
+  const free = downloadText(EXPORT_FILE_NAME, JSON_TYPE, JSON.stringify(store.cfg, null, 2), access.hasHost);
+  if (access.hasHost) awaitExport(access, free);
 }
 
 /** The configuration in a chosen file, normalised, or why it is not one. */
@@ -26,7 +49,10 @@ export async function readConfigFile(file: Blob): Promise<Result<Config>> {
   return configFromFile(raw);
 }
 
-/** Replaces the configuration with the one in `file` (one undoable change), or says it is not one. */
+/**
+ * Replaces the configuration with the one in `file` (one undoable change), or says it is not one.
+ * Profiles, macros and the automatic switch come from the file; this machine's own settings stay.
+ */
 export async function importConfigFile(store: Store, file: Blob): Promise<void> {
   const read = await readConfigFile(file);
   if (!read.ok) {

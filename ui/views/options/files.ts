@@ -20,15 +20,20 @@ export function pickFile(accept: string, onFile: (file: File) => void): void {
   input.click();
 }
 
-// The save dialog may stay open a while before the download reads the address.
+// A browser's save dialog may stay open a while before the download reads the address.
 const KEEP_DOWNLOAD_URL_MS = 120_000;
 
-/** Offers `text` as a file download named `name`. */
-export function downloadText(name: string, type: string, text: string): void {
+/**
+ * Offers `text` as a file download named `name`. The address is freed by the returned
+ * function when given `keep`, else after a while.
+ */
+export function downloadText(name: string, type: string, text: string, keep = false): () => void {
   const url = URL.createObjectURL(new Blob([text], { type }));
   const link = document.createElement("a");
   link.href = url;
   link.download = name;
   link.click();
-  setTimeout(() => URL.revokeObjectURL(url), KEEP_DOWNLOAD_URL_MS);
+  const free = () => URL.revokeObjectURL(url);
+  if (!keep) setTimeout(free, KEEP_DOWNLOAD_URL_MS);
+  return free;
 }

@@ -2,6 +2,7 @@
 // a postponed version is offered again, and the outcome is told in a toast.
 import { t } from "../../i18n";
 import { toast } from "../../kit";
+import { failureText } from "../../sync";
 import type { UpdateOffers } from "./context";
 import { openUpdatePopover } from "./update-popover";
 
@@ -24,6 +25,6 @@ export async function runManualUpdateCheck(updater: UpdateOffers): Promise<void>
   } else if (answer.kind === "none") {
     toast(t("upd.none", { v: answer.current }), { icon: "check" });
   } else {
-    toast(`${t("upd.error")} · ${answer.error}`, { tone: "warn" });
+    toast(`${t("upd.error")} · ${failureText(answer.error)}`, { tone: "warn" });
   }
 }

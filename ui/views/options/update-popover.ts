@@ -3,6 +3,7 @@
 import "./update-popover.css";
 import { t } from "../../i18n";
 import { button, closeFloating, h, openPopover, primaryButton, setBusy, toast } from "../../kit";
+import { failureText } from "../../sync";
 import type { UpdateOffers } from "./context";
 
 export function openUpdatePopover(updater: UpdateOffers, pill: HTMLElement): void {
@@ -29,7 +30,7 @@ export function openUpdatePopover(updater: UpdateOffers, pill: HTMLElement): voi
       if (done.ok) return;
       restore();
       if (popover?.isConnected) closeFloating();
-      toast(`${t("upd.failed")} · ${done.error}`, { tone: "bad" });
+      toast(`${t("upd.failed")} · ${failureText(done.error)}`, { tone: "bad" });
     },
   });
   popover = openPopover(
