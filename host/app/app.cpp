@@ -66,6 +66,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
   const bool hidden = started_hidden(argc, argv);
   platform::ShellOptions options;
   options.app_id = build::kAppIdentifier;
+  options.choose_save_path = std::move(extras.choose_save_path);
   options.ui_lang = [&app] { return app.shared().ui_lang.copy().value_or(""); };
   options.setup = [&](platform::Shell& shell) -> std::expected<void, std::string> {
     app.attach_events(&shell.events());

@@ -2,19 +2,20 @@
 
 #include <functional>
 
+#include "platform/shell.h"
+
 namespace qs {
 
 class AppContext;
 class Sleeper;
-namespace platform {
-class Shell;
-}
 
 struct AppExtras {
   // Waits of device and background code; a real sleeper when null.
   Sleeper* sleeper = nullptr;
   // Runs at the end of the setup step; the emulator build uses it for its test hooks.
   std::function<void(AppContext&, platform::Shell&)> after_setup;
+  // Where downloads go; the system's save dialog when empty.
+  platform::SaveChooser choose_save_path;
 };
 
 // Start-up, then the event loop until the application exits; ends the process with

@@ -9,5 +9,6 @@ int main(int argc, char** argv) {
   qs::AppExtras extras;
   extras.sleeper = &sleeper;
   extras.after_setup = qs::start_test_control;
+  if (qs::test_control_requested()) extras.choose_save_path = qs::test_save_chooser();
   qs::run_app(argc, argv, std::move(extras));
 }

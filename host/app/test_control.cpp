@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/shell.h"
@@ -20,6 +21,22 @@ struct Connection {
   GSocketConnection* socket;
   GDataInputStream* in;
 };
+
+// The save dialog now waiting for an answer, if any. Event loop only.
+struct WaitingSave {
+  std::string suggested;
+  std::function<void(std::optional<std::string>)> done;
+};
+std::optional<WaitingSave> waiting_save;
+
+// Answers the waiting save dialog; the name it suggested, or null when none waited.
+json answer_save(const json& path) {
+  if (!waiting_save) return nullptr;
+  WaitingSave save = std::move(*waiting_save);
+  waiting_save.reset();
+  save.done(path.is_string() ? std::optional(path.get<std::string>()) : std::nullopt);
+  return save.suggested;
+}
 
 void reply(Connection* c, const json& message) {
   std::string line = message.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
@@ -61,6 +78,9 @@ void on_line(GObject* source, GAsyncResult* result, gpointer data) {
                                             : json{{"error", outcome.error()}});
                            read_next(c);
                          });
+  } else if (request.contains("save")) {
+    reply(c, {{"ok", answer_save(request["save"])}});
+    read_next(c);
   } else {
     reply(c, {{"error", "unknown request"}});
     read_next(c);
@@ -80,6 +100,16 @@ gboolean on_incoming(GSocketService*, GSocketConnection* socket, GObject*, gpoin
 }
 
 }  // namespace
+
+bool test_control_requested() { return g_getenv("QUILLSPARK_TEST_CONTROL") != nullptr; }
+
+platform::SaveChooser test_save_chooser() {
+  return [](const std::string& suggested, std::function<void(std::optional<std::string>)> done) {
+    // A second dialog while one waits: the first is cancelled, as a new one would replace it.
+    if (waiting_save) answer_save(nullptr);
+    waiting_save = WaitingSave{suggested, std::move(done)};
+  };
+}
 
 void start_test_control(AppContext&, platform::Shell& shell) {
   const char* path = g_getenv("QUILLSPARK_TEST_CONTROL");

@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,18 @@ class Shell {
 // ends the process with "error while running Quillspark".
 using SetupStep = std::function<std::expected<void, std::string>(Shell&)>;
 
+// Asks where a download the UI offers goes: `done` receives the chosen path, or nothing
+// when the user cancelled. Runs on the event loop and must not block it: `done` may be
+// called later, on the event loop.
+using SaveChooser =
+    std::function<void(const std::string& suggested_name, std::function<void(std::optional<std::string>)> done)>;
+
 struct ShellOptions {
   std::string app_id;  // also the single-instance name
   SetupStep setup;
-  // The language the UI last told the host; empty before it did. Event loop only.
+  // Where downloads go; the system's save dialog when empty.
+  SaveChooser choose_save_path;
+  // The language the UI last told the host ("en", "fr"); empty before it did. Event loop only.
   std::function<std::string()> ui_lang;
 };
 

@@ -10,6 +10,7 @@
 
 #include "build_settings.h"
 #include "ipc/message.h"
+#include "platform/linux/downloads.h"
 #include "platform/linux/page_guards.h"
 #include "platform/linux/page_recovery.h"
 #include "platform/linux/ui_scheme.h"
@@ -118,7 +119,6 @@ class LinuxShell final : public Shell, public ipc::EventSink {
                              WebKitScriptMessageReply* reply, gpointer data);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer);
-  static void on_download(WebKitWebContext*, WebKitDownload* download, gpointer data);
 
   bool start();
   void build_window();
@@ -156,7 +156,9 @@ void LinuxShell::build_window() {
   // One local document: no page or resource caches worth their memory.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_ui_scheme(context);
-  g_signal_connect(context, "download-started", G_CALLBACK(on_download), this);
+  watch_downloads(context, *this,
+                  options_.choose_save_path ? options_.choose_save_path
+                                            : system_save_dialog(GTK_WINDOW(window_), options_.ui_lang));
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   // The channel exists only in a script world of the bridge's own, where nothing but
@@ -298,6 +300,9 @@ gboolean LinuxShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* deci
       const bool browsing = kind == WEBKIT_NAVIGATION_TYPE_BACK_FORWARD || kind == WEBKIT_NAVIGATION_TYPE_RELOAD;
       if (is_ui_uri(uri) && !browsing) {
         webkit_policy_decision_use(decision);
+      } else if (is_ui_blob(uri)) {
+        // The UI's own exports are saved, never shown in place of the UI.
+        webkit_policy_decision_download(decision);
       } else {
         webkit_policy_decision_ignore(decision);
       }
@@ -309,36 +314,6 @@ gboolean LinuxShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* deci
     default:
       return FALSE;
   }
-}
-
-// Only the UI's own exports (blob: documents of its origin) may be saved, and only
-// where the user chooses.
-void LinuxShell::on_download(WebKitWebContext*, WebKitDownload* download, gpointer data) {
-  auto* self = static_cast<LinuxShell*>(data);
-  const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
-  if (uri == nullptr || !std::string_view(uri).starts_with("blob:quillspark://app/")) {
-    webkit_download_cancel(download);
-    return;
-  }
-  g_signal_connect(
-      download, "decide-destination",
-      G_CALLBACK(+[](WebKitDownload* dl, gchar* suggested, gpointer shell) -> gboolean {
-        auto* owner = static_cast<LinuxShell*>(shell);
-        GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
-            nullptr, GTK_WINDOW(owner->window_), GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
-        gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
-        gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), suggested);
-        if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
-          g_autofree char* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
-          webkit_download_set_allow_overwrite(dl, TRUE);
-          webkit_download_set_destination(dl, path);
-        } else {
-          webkit_download_cancel(dl);
-        }
-        g_object_unref(chooser);
-        return TRUE;
-      }),
-      self);
 }
 
 void LinuxShell::run_script(const std::string& body, std::function<void(ScriptResult)> done) {
