@@ -96,6 +96,14 @@ export class AppProcess {
     return this.request({ eval: body }) as Promise<T>;
   }
 
+  /**
+   * Answers the save dialog the host shows for a download with `path`, or cancels it with
+   * null; the name the dialog suggested, or null while no dialog waits.
+   */
+  answerSave(path: string | null): Promise<string | null> {
+    return this.request({ save: path }) as Promise<string | null>;
+  }
+
   /** The text of the first element matching `selector` in the UI page; "" when there is none. */
   text(selector: string): Promise<string> {
     return this.eval<string>(`return document.querySelector(${JSON.stringify(selector)})?.textContent ?? ""`);

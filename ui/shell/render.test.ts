@@ -196,13 +196,13 @@ describe("banners", () => {
     ctx.sync.state = { ...ctx.sync.state, swarm: true };
     ctx.store.refresh();
     expect(titles()).toEqual([
-      "Your configuration file could not be read", "Quillspark's record of the mouse could not be read", "Swarm II is open",
+      "Your configuration file could not be read", "The mouse's state file could not be read", "Swarm II is open",
     ]);
     expect(text($(".banner-line"))).toBe(
-      "It is kept unchanged as config.json.unreadable-20261215-065339, beside the new one, and Quillspark started again from the mouse's setup.",
+      "Kept unchanged as config.json.unreadable-20261215-065339, and Quillspark started again from the mouse's setup.",
     );
     $<HTMLButtonElement>(".banner button")!.click();
-    expect(titles()).toEqual(["Quillspark's record of the mouse could not be read", "Swarm II is open"]);
+    expect(titles()).toEqual(["The mouse's state file could not be read", "Swarm II is open"]);
   });
 
   it("turns writing on after a plain confirmation", async () => {
