@@ -90,7 +90,8 @@ it("export through the host's save dialog writes a file that imports back to the
   await until(() => existsSync(join(data, "config.json")), 10_000, "the configuration saved");
   const before = stored("config.json");
   await app.eval("window.downloads = []; window.__quillsparkHost.listen('download-done', (p) => window.downloads.push(p))");
-  const outDir = session.path("home");
+  const outDir = session.path("exports");
+  mkdirSync(outDir);
   const target = join(outDir, "setup.json");
 
   await openOptions(app);
