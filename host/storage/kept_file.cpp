@@ -10,9 +10,6 @@
 namespace qs::storage {
 namespace {
 
-// Enough names for any number of unusable files found within one second.
-constexpr int kMaxAttempts = 1000;
-
 // A move that fails with EEXIST rather than replace an existing file. File systems
 // without RENAME_NOREPLACE get a check first: only another instance could race it.
 int move_without_replacing(const char* from, const char* to) {
@@ -40,7 +37,7 @@ std::string kept_name(const std::filesystem::path& path, std::time_t at, int att
 std::expected<std::filesystem::path, std::string> keep_aside(const std::filesystem::path& path,
                                                              std::time_t at) {
   bool can_link = true;
-  for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+  for (int attempt = 1; attempt <= kKeptNamesPerSecond; ++attempt) {
     const auto kept = path.parent_path() / kept_name(path, at, attempt);
     // link() never replaces its target; directories and some file systems refuse it.
     if (can_link && ::link(path.c_str(), kept.c_str()) == 0) return kept;

@@ -7,8 +7,11 @@
 
 namespace qs::storage {
 
+// How many names one second gives: far more unusable files than can be found in a second.
+inline constexpr int kKeptNamesPerSecond = 100;
+
 // The name an unusable file is kept under, beside it: "<name>.unreadable-YYYYMMDD-HHMMSS"
-// in local time, then "-2", "-3"... for `attempt` 2, 3...
+// in local time, then "-2", "-3"... up to kKeptNamesPerSecond for `attempt` 2, 3...
 std::string kept_name(const std::filesystem::path& path, std::time_t at, int attempt = 1);
 
 // Gives the file at `path` a lasting name of its own (kept_name), never replacing an

@@ -244,10 +244,11 @@ TEST_F(StorageCommandsTest, SaveStateKeepsAnUnusableFileAsideBeforeWriting) {
 TEST_F(StorageCommandsTest, AFileThatCannotBeKeptAsideIsNeverWrittenOver) {
   put("config.json", "{cut");
   put("state.json", "[cut");
+  // Every name of the next half minute is taken: far longer than the test runs.
   const std::time_t now = std::time(nullptr);
   for (const fs::path name : {"config.json", "state.json"}) {
-    for (std::time_t at = now; at <= now + 2; ++at) {
-      for (int attempt = 1; attempt <= 1000; ++attempt) {
+    for (std::time_t at = now; at <= now + 30; ++at) {
+      for (int attempt = 1; attempt <= kKeptNamesPerSecond; ++attempt) {
         std::ofstream(dir / kept_name(name, at, attempt)) << "taken";
       }
     }
