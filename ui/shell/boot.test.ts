@@ -54,12 +54,13 @@ describe("boot", () => {
     store.undo(); // the rename
     store.undo(); // the switch
     store.redo();
+    // An imported file keeps this machine's choice: nothing to tell.
     store.replaceConfig({ ...structuredClone(store.cfg), startWithWindows: true });
-    expect(told()).toEqual([true, false, true, false, true]);
+    expect(told()).toEqual([true, false, true, false]);
     host.fail("set_autostart", "Permission denied");
     store.setStartWithWindows(false);
     await settle(0);
-    expect(toasts.at(-1)).toBe("Start with Windows · Permission denied");
+    expect(toasts.at(-1)).toBe("The start-up setting could not be changed · Permission denied");
   });
 
   it("follows a language change: a full render and the host told", async () => {

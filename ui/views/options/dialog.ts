@@ -67,7 +67,7 @@ function rows(ctx: OptionsContext, opened: Opened): HTMLElement[] {
         onChange: (on) => store.setStartWithWindows(on),
       }),
     ),
-    row("export", t("opt.export"), null, small("opt-export", t("opt.export"), "download", () => exportConfig(store, access))),
+    row("export", t("opt.export"), null, small("opt-export", t("opt.export"), "download", () => exportConfig(store, ctx.access))),
     row("import", t("opt.import"), t("opt.import.d"), small("opt-import", t("opt.import"), "folder", () => importConfig(store))),
     row(
       "backup",
