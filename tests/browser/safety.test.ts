@@ -58,6 +58,12 @@ for (const locale of ["en-US", "fr-FR"]) {
       const french = locale === "fr-FR";
       expect(await lines.nth(0).textContent()).toContain("config.json.unreadable-20261215-065339");
       expect(await lines.nth(1).textContent()).toContain("state.json.unreadable-20261215-065339");
+      // Whole and apart, however their lines wrap.
+      const boxes = await page.locator("#stage .banner").evaluateAll((els) =>
+        els.map((el) => ({ top: el.getBoundingClientRect().top, bottom: el.getBoundingClientRect().bottom, cut: el.scrollHeight > el.clientHeight })),
+      );
+      expect(boxes.map((b) => b.cut)).toEqual([false, false]);
+      expect(boxes[1]!.top).toBeGreaterThanOrEqual(boxes[0]!.bottom);
       const tag = `${french ? "fr" : "en"}-${viewport.width}`;
       await screenshot(page, `kept-files-${tag}`);
 

@@ -66,8 +66,8 @@ it("a cut config.json and a cut state.json are kept aside and told; the new back
     const shown = await app.eval<string[]>("return [...document.querySelectorAll('#stage .banner-line')].map((e) => e.textContent)");
     return shown.length === 2 ? shown : null;
   }, 10_000, "the two notices");
-  expect(lines[0]).toContain(`Kept unchanged as ${kept("config.json")[0]}, and Quillspark started again`);
-  expect(lines[1]).toContain(`Kept unchanged as ${kept("state.json")[0]}, with the mouse's original backup`);
+  expect(lines[0]).toContain(`Kept unchanged as ${kept("config.json")[0]}; Quillspark started again`);
+  expect(lines[1]).toContain(`Kept unchanged as ${kept("state.json")[0]}, with the original backup`);
 
   // The configuration started over from the mouse and is saved again, the backup too.
   await until(() => existsSync(join(data, "config.json")), 10_000, "the new configuration saved");

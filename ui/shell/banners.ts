@@ -58,10 +58,15 @@ function bannerElement(banner: Banner): HTMLElement {
   );
 }
 
-/** The toast column's usual place leaves room for one banner; below more of them, it moves down. */
-export function placeToasts(toasts: HTMLElement, banners: number): void {
-  const count = String(banners);
-  if (toasts.dataset.banners !== count) toasts.dataset.banners = count;
+const TOAST_GAP = 8;
+
+/**
+ * Puts the toast column under the banners, however many there are and however their lines
+ * wrap. Measured only while banners are shown.
+ */
+export function placeToasts(toasts: HTMLElement, column: HTMLElement | null): void {
+  const below = column ? `${Math.ceil(column.getBoundingClientRect().bottom) + TOAST_GAP}px` : "";
+  if (toasts.style.getPropertyValue("--toasts-below") !== below) toasts.style.setProperty("--toasts-below", below);
 }
 
 /** The column of banners with the workspace's note under them, or nothing when both are absent. */

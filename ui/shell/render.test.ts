@@ -199,7 +199,7 @@ describe("banners", () => {
       "Your configuration file could not be read", "The mouse's state file could not be read", "Swarm II is open",
     ]);
     expect(text($(".banner-line"))).toBe(
-      "Kept unchanged as config.json.unreadable-20261215-065339, and Quillspark started again from the mouse's setup.",
+      "Kept unchanged as config.json.unreadable-20261215-065339; Quillspark started again from the mouse's setup.",
     );
     $<HTMLButtonElement>(".banner button")!.click();
     expect(titles()).toEqual(["The mouse's state file could not be read", "Swarm II is open"]);

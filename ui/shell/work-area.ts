@@ -15,6 +15,9 @@ export interface WorkArea {
 export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, WorkspaceView>>): WorkArea {
   const inspectorScroll = new Map<Workspace, number>();
   let shown: Workspace | null = null;
+  let column: HTMLElement | null = null;
+  // A narrower window wraps the banners' lines: the toasts follow without a render.
+  sk.stage.ownerDocument.defaultView?.addEventListener("resize", () => placeToasts(sk.toasts, column));
 
   return {
     render(ctx) {
@@ -28,20 +31,22 @@ export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, W
       const banners = tabBanners ? [...shellBanners(ctx), ...(view.banners?.(ctx) ?? [])] : [];
       const note = tabBanners ? view.bannerNote?.(ctx) : null;
       const stage = view.stage(ctx);
+      column = bannerColumn(banners, note);
       const inspector = view.inspector(ctx);
       // Every column is read before any changes: one layout for them all.
       rebuildAll([
         [sk.outliner, outliner],
-        [sk.stage, [bannerColumn(banners, note), stage]],
+        [sk.stage, [column, stage]],
         [sk["insp-head"], inspector.head],
         [body, inspector.body],
       ]);
       sk.stage.dataset.ws = ws;
-      placeToasts(sk.toasts, banners.length + (note ? 1 : 0));
       sk["insp-head"].hidden = inspector.head === undefined;
 
       if (shown !== ws) body.scrollTop = inspectorScroll.get(ws) ?? 0;
       shown = ws;
+      // Last, so that measuring the banners lays out the window once.
+      placeToasts(sk.toasts, column);
     },
   };
 }

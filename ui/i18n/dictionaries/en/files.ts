@@ -2,9 +2,9 @@
 // read, the export's confirmation, and a backup taken after the first one was lost.
 export const files = {
   "banner.keptConfig.t": "Your configuration file could not be read",
-  "banner.keptConfig.s": "Kept unchanged as {file}, and Quillspark started again from the mouse's setup.",
+  "banner.keptConfig.s": "Kept unchanged as {file}; Quillspark started again from the mouse's setup.",
   "banner.keptState.t": "The mouse's state file could not be read",
-  "banner.keptState.s": "Kept unchanged as {file}, with the mouse's original backup it may hold. The mouse is read again.",
+  "banner.keptState.s": "Kept unchanged as {file}, with the original backup it may hold. The mouse is read again.",
   "opt.exported": "Configuration exported as {file}",
   "opt.backup.lost": "Saved on {date} (5 profiles, {n} macro slot(s)), after the first backup could not be read: this is the mouse as it was then, perhaps not its original setup. Restore puts it back as it was then.",
 };
