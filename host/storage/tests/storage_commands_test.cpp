@@ -110,9 +110,9 @@ TEST_F(StorageCommandsTest, FilesAreTouchedOnOneWorkerInTheOrderSent) {
   const auto record = [&](std::string what) {
     return [&replies, what](ipc::Reply r) { replies.push_back(what + (r ? "" : " " + r.error())); };
   };
-  registry.dispatch("save_config", {{"cfg", "older"}}, record("save older"));
+  registry.dispatch("save_config", {{"cfg", {{"v", "older"}}}}, record("save older"));
   registry.dispatch("save_state", {{"key", "k"}, {"value", 1}}, record("save state"));
-  registry.dispatch("save_config", {{"cfg", "newer"}}, record("save newer"));
+  registry.dispatch("save_config", {{"cfg", {{"v", "newer"}}}}, record("save newer"));
   registry.dispatch("load_config", json::object(), record("load"));
   EXPECT_TRUE(replies.empty());
   EXPECT_FALSE(fs::exists(dir / "config.json")) << "nothing is written on the event loop";
@@ -120,11 +120,11 @@ TEST_F(StorageCommandsTest, FilesAreTouchedOnOneWorkerInTheOrderSent) {
 
   executor.workers.front()();
   executor.workers.pop_front();
-  EXPECT_EQ(file("config.json"), "\"newer\"");
+  EXPECT_EQ(file("config.json"), "{\n  \"v\": \"newer\"\n}");
   EXPECT_TRUE(replies.empty()) << "replies go back through the event loop";
   executor.drain();
   EXPECT_EQ(replies, (std::vector<std::string>{"save older", "save state", "save newer", "load"}));
-  EXPECT_EQ(cache(), "newer");
+  EXPECT_EQ(cache(), json({{"v", "newer"}}));
 }
 
 // Macros are keystrokes and may spell a password: other users may not read them.
