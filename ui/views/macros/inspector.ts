@@ -3,8 +3,9 @@
 import { t } from "../../i18n";
 import { button, emptyState, h, icon, rebuilding, toast } from "../../kit";
 import { DEFAULT_GROUP, newId, type Macro, type Store } from "../../model";
-import type { InspectorContent } from "../../shell/view";
+import { undoAndTell } from "../../shell/actions";
 import type { ShellContext } from "../../shell/context";
+import type { InspectorContent } from "../../shell/view";
 import type { MacroActivity } from "./activity";
 import { memoryCard } from "./memory-card";
 import { playbackCard } from "./playback-card";
@@ -93,11 +94,14 @@ function remove(store: Store, activity: MacroActivity, macro: Macro): void {
   activity.stop();
   const used = store.macroUses(macro.id).length;
   store.deleteMacro(macro.id);
+  // Undo takes back the deletion only while it is still the latest change: after Ctrl+Z or
+  // another edit it would take back something else.
+  const after = store.revision;
   const deleted = t("mac.deleted", { name: macro.name });
   toast(used > 0 ? `${deleted} · ${t("mac.deleteUsed", { n: used })}` : deleted, {
     tone: used > 0 ? "warn" : undefined,
     icon: "trash",
-    action: { label: t("undo"), run: () => store.undo() },
+    action: { label: t("undo"), run: () => void (store.revision === after && undoAndTell(store)) },
   });
 }
 

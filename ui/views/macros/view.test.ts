@@ -112,6 +112,19 @@ describe("the properties", { timeout: 15_000 }, () => {
     expect(texts(".mac-row-name")).toEqual([cfg.macros[0]!.name, "Spare"]);
   });
 
+  it("the deleted toast's Undo takes back nothing once the deletion is no longer the latest change", () => {
+    const cfg = defaultConfig();
+    cfg.macros.push(macro("Spare", "Quillspark"));
+    start(cfg);
+    ctx.store.updateMacro(cfg.macros[0]!.id, { name: "Burst" });
+    ctx.store.setUi({ selMacro: cfg.macros[1]!.id });
+    $<HTMLButtonElement>("[data-keep='mac-delete']")!.click();
+    const undo = $<HTMLButtonElement>("#toasts .toast button")!;
+    ctx.store.undo(); // Ctrl+Z brings Spare back
+    undo.click();
+    expect(texts(".mac-row-name")).toEqual(["Burst", "Spare"]);
+  });
+
   it("renames on a trimmed new name and reverts an empty one", () => {
     start(defaultConfig());
     const field = () => $<HTMLInputElement>("#insp-head .mac-name")!;
