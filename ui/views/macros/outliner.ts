@@ -1,7 +1,7 @@
 // The outliner: the macro library by group, its filter, and the foot's New macro,
 // Templates and Swarm import.
 import { t } from "../../i18n";
-import { button, h, icon, iconButton, pill, primaryButton, type Child } from "../../kit";
+import { button, h, icon, iconButton, pill, primaryButton, searchField, type Child } from "../../kit";
 import { newMacro, type Macro, type Store } from "../../model";
 import type { ShellContext } from "../../shell/context";
 import { importSwarmMacros } from "../options";
@@ -81,29 +81,6 @@ function groupHeader(group: LibraryGroup, store: Store): HTMLElement {
   );
 }
 
-function filterField(store: Store): HTMLElement {
-  const input: HTMLInputElement = h("input", {
-    type: "text",
-    class: "field mac-filter-input",
-    placeholder: t("ol.filterMacros"),
-    "aria-label": t("ol.filterMacros"),
-    value: store.ui.macroQuery,
-    spellcheck: false,
-    autocomplete: "off",
-    "data-keep": "mac-filter",
-    on: {
-      input: () => store.setUi({ macroQuery: input.value }),
-      keydown: (e) => {
-        if (e.key !== "Escape" || input.value === "") return;
-        e.preventDefault();
-        e.stopPropagation();
-        store.setUi({ macroQuery: "" });
-      },
-    },
-  });
-  return h("label", { class: "mac-filter" }, icon("search", 12), input);
-}
-
 function libraryList(store: Store, activity: MacroActivity): Child {
   const { cfg, ui } = store;
   if (cfg.macros.length === 0) return h("div", { class: "mac-list-note" }, t("macro.none"));
@@ -141,7 +118,12 @@ export function macrosOutliner(ctx: ShellContext, activity: MacroActivity): Chil
       "div",
       { class: "mac-ol-head" },
       h("div", { class: "mac-ol-title" }, h("span", null, t("ol.macros")), pill(store.cfg.macros.length)),
-      filterField(store),
+      searchField({
+        value: store.ui.macroQuery,
+        placeholder: t("ol.filterMacros"),
+        keep: "mac-filter",
+        onInput: (text) => store.setUi({ macroQuery: text }),
+      }),
     ),
     libraryList(store, activity),
     h(

@@ -51,7 +51,7 @@ describe("the library", { timeout: 15_000 }, () => {
   it("filters without accents mattering, says when nothing matches, and Escape clears the filter", () => {
     library();
     const type = (text: string) => {
-      const filter = $<HTMLInputElement>(".mac-filter-input")!;
+      const filter = $<HTMLInputElement>("[data-keep='mac-filter']")!;
       filter.value = text;
       filter.dispatchEvent(new Event("input"));
     };
@@ -59,7 +59,7 @@ describe("the library", { timeout: 15_000 }, () => {
     expect([texts(".mac-row-name"), texts(".mac-group-name")]).toEqual([["Écran"], []]);
     type("zz");
     expect(texts(".mac-list-note")).toEqual(["Nothing matches “zz”."]);
-    $(".mac-filter-input")!.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
+    $("[data-keep='mac-filter']")!.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
     expect(ctx.store.ui.macroQuery).toBe("");
   });
 
