@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { closeFloating } from "../../kit";
 import { createStore, newMacro, type Store } from "../../model";
 import { MacroActivity } from "./activity";
+import { RECORDING_ZONE } from "./recorder";
 
 let store: Store;
 let activity: MacroActivity;
@@ -65,6 +66,32 @@ describe("recording", () => {
     store.undo();
     expect(steps().filter((s) => s.t === "key").map((s) => s.t === "key" && s.code)).toEqual(["KeyA", "KeyA"]);
     expect(store.cfg.startWithWindows).toBe(false);
+  });
+
+  it("takes buttons and the wheel inside the zone only, and keeps the context menu out of it", () => {
+    const zone = document.body.appendChild(Object.assign(document.createElement("div"), { className: RECORDING_ZONE }));
+    const outside = document.body.appendChild(document.createElement("button"));
+    const fire = (target: Element, event: Event) => (target.dispatchEvent(event), event.defaultPrevented);
+    const mouse = (type: string, button = 0) => new MouseEvent(type, { button, bubbles: true, cancelable: true });
+    activity.recordDelays = false;
+    activity.startRecording(id);
+    const prevented = [
+      fire(outside, mouse("mousedown")),
+      fire(outside, mouse("mouseup")),
+      fire(outside, new WheelEvent("wheel", { deltaY: 3, bubbles: true, cancelable: true })),
+      fire(outside, mouse("contextmenu", 2)),
+      fire(zone, mouse("mousedown", 2)),
+      fire(zone, mouse("mouseup", 2)),
+      fire(zone, new WheelEvent("wheel", { deltaX: -3, deltaY: 1, bubbles: true, cancelable: true })),
+      fire(zone, mouse("contextmenu", 2)),
+    ];
+    expect(prevented).toEqual([false, false, false, false, true, true, true, true]);
+    expect(steps()).toEqual([
+      { t: "mouse", button: "right", down: true }, { t: "delay", ms: 20 }, { t: "mouse", button: "right", down: false },
+      { t: "delay", ms: 20 }, { t: "wheel", dir: "left" },
+    ]);
+    zone.remove();
+    outside.remove();
   });
 
   it("stops when its macro is deleted", () => {
