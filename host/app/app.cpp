@@ -8,7 +8,9 @@
 #include "app/app_context.h"
 #include "app/command_line.h"
 #include "app/profile_switch.h"
+#include "app/remote_requests.h"
 #include "build_settings.h"
+#include "cli/cli_main.h"
 #include "ipc/registry.h"
 #include "mouse/commands.h"
 #include "mouse/status_poller.h"
@@ -50,6 +52,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
     const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
     std::_Exit(written ? *answered : 1);
   }
+  if (const auto ran = cli::run_command_line(argc, argv)) std::_Exit(*ran);
   RealSleeper real_sleeper;
   ipc::GlibExecutor executor;
   AppContext app(executor, extras.sleeper ? *extras.sleeper : real_sleeper);
@@ -63,6 +66,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
   };
 
   std::unique_ptr<tray::Tray> tray_icon;
+  std::unique_ptr<RemoteRequests> remote;
   const bool hidden = started_hidden(argc, argv);
   platform::ShellOptions options;
   options.app_id = build::kAppIdentifier;
@@ -76,6 +80,10 @@ void run_app(int argc, char** argv, AppExtras extras) {
     if (!tray) return std::unexpected(tray.error());
     tray_icon = std::move(*tray);
     shell.add_icon_folder(tray_icon->icon_theme_path());
+    remote = std::make_unique<RemoteRequests>(app, registry, shell, *tray_icon);
+    shell.serve_requests([&remote](const nlohmann::json& request, platform::Shell::Respond respond) {
+      remote->handle(request, std::move(respond));
+    });
     if (!hidden) app.show_main_window();
     // The status poller, then the automatic switch thread.
     mouse::start_status_poller(app);

@@ -42,6 +42,12 @@ class Shell {
   };
   virtual WindowState main_window_state() = 0;
 
+  // Requests of later launches and of the command line, one JSON object each, answered
+  // once through `respond`; both on the event loop. Until this is called they wait.
+  using Respond = std::function<void(const nlohmann::json& reply)>;
+  using RequestHandler = std::function<void(const nlohmann::json& request, Respond respond)>;
+  virtual void serve_requests(RequestHandler handler) = 0;
+
   using ScriptResult = std::expected<nlohmann::json, std::string>;
   // Runs the body of an async function in the UI's page; the reply is its JSON result.
   virtual void run_script(const std::string& body, std::function<void(ScriptResult)> done) = 0;
@@ -67,7 +73,7 @@ struct ShellOptions {
 };
 
 // Runs the application until it exits and returns the exit code. A later launch
-// while one runs hands over to it (which shows its window) and returns 0. The shell
+// while one runs asks it to show its window and returns 0. The shell
 // and its event sink stay alive until the process ends.
 int run_shell(int argc, char** argv, ipc::Registry& registry, ShellOptions options);
 

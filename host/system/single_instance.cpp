@@ -1,27 +1,105 @@
 #include "system/single_instance.h"
 
 #include <fcntl.h>
+#include <gio/gunixsocketaddress.h>
 #include <sys/file.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace qs::system {
 namespace {
 
-constexpr char kShown[] = "shown\n";
-// The holder may be between taking the lock and binding its socket: a few short tries.
-constexpr int kConnectTries = 20;
+using nlohmann::json;
+
 constexpr auto kConnectPause = std::chrono::milliseconds(50);
-constexpr guint kReplySeconds = 30;
 
 std::string gerror_text(GError* error) {
   std::string text = error ? error->message : "unknown error";
   g_clear_error(&error);
   return text;
+}
+
+std::string line_of(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace) + "\n"; }
+
+bool same_user(GSocketConnection* connection, uid_t uid) {
+  GCredentials* credentials = g_socket_get_credentials(g_socket_connection_get_socket(connection), nullptr);
+  if (credentials == nullptr) return false;
+  const bool same = g_credentials_get_unix_user(credentials, nullptr) == uid;
+  g_object_unref(credentials);
+  return same;
+}
+
+// One peer's connection on the holder's side: its request is read in chunks on the
+// main loop, then answered once.
+struct Peer {
+  GSocketConnection* connection;
+  std::shared_ptr<const SingleInstance::Handler> handler;
+  GCancellable* cancellable = g_cancellable_new();
+  std::string received;
+  std::string reply;
+  std::array<char, 16 * 1024> chunk{};
+  guint timeout = 0;
+
+  ~Peer() {
+    if (timeout != 0) g_source_remove(timeout);
+    g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
+    g_object_unref(cancellable);
+    g_object_unref(connection);
+  }
+};
+using PeerRef = std::shared_ptr<Peer>;
+
+void answer(const PeerRef& peer, const json& reply) {
+  peer->reply = line_of(reply);
+  GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(peer->connection));
+  g_output_stream_write_all_async(
+      out, peer->reply.data(), peer->reply.size(), G_PRIORITY_DEFAULT, nullptr,
+      +[](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<PeerRef> held(static_cast<PeerRef*>(data));
+        g_output_stream_write_all_finish(G_OUTPUT_STREAM(source), result, nullptr, nullptr);
+      },
+      new PeerRef(peer));
+}
+
+void read_more(const PeerRef& peer);
+
+void on_read(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<PeerRef> held(static_cast<PeerRef*>(data));
+  PeerRef peer = *held;
+  const gssize count = g_input_stream_read_finish(G_INPUT_STREAM(source), result, nullptr);
+  if (count < 0) return;  // dropped: silent too long, or gone
+  peer->received.append(peer->chunk.data(), static_cast<std::size_t>(count));
+  const auto end = peer->received.find('\n');
+  const bool too_long = std::min(end, peer->received.size()) > SingleInstance::kLineLimit;
+  if (end == std::string::npos && count > 0 && !too_long) {
+    read_more(peer);
+    return;
+  }
+  // A whole line, or what came before the peer stopped sending: no more reading.
+  if (peer->timeout != 0) g_source_remove(std::exchange(peer->timeout, 0));
+  if (end != std::string::npos) peer->received.resize(end);
+  if (too_long) {
+    answer(peer, {{"error", "request too long"}});
+    return;
+  }
+  json request = json::parse(peer->received, nullptr, false);
+  if (!request.is_object()) {
+    answer(peer, {{"error", "bad request"}});
+    return;
+  }
+  (*peer->handler)(request, [peer](const json& reply) { answer(peer, reply); });
+}
+
+void read_more(const PeerRef& peer) {
+  GInputStream* in = g_io_stream_get_input_stream(G_IO_STREAM(peer->connection));
+  g_input_stream_read_async(in, peer->chunk.data(), peer->chunk.size(), G_PRIORITY_DEFAULT, peer->cancellable,
+                            on_read, new PeerRef(peer));
 }
 
 }  // namespace
@@ -50,8 +128,7 @@ std::expected<SingleInstance::Claim, std::string> SingleInstance::claim() {
     const int cause = errno;
     ::close(fd);
     if (cause != EWOULDBLOCK) return std::unexpected("cannot lock " + lock_path_.string() + ": " + std::strerror(cause));
-    if (auto asked = ask_holder(); !asked) return std::unexpected(asked.error());
-    return Claim::handed_over;
+    return Claim::held_elsewhere;
   }
   lock_fd_ = fd;
   if (auto bound = bind_socket(); !bound) return std::unexpected(bound.error());
@@ -69,56 +146,81 @@ std::expected<void, std::string> SingleInstance::bind_socket() {
                                                        G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, &error);
   g_object_unref(address);
   if (!added) return std::unexpected("cannot listen on " + socket_path_.string() + ": " + gerror_text(error));
+  // Only this user may connect; the peer check below holds even where modes are ignored.
+  ::chmod(socket_path_.c_str(), 0600);
   g_signal_connect(service_, "incoming", G_CALLBACK(on_incoming), this);
   return {};
 }
 
-void SingleInstance::listen(std::function<void()> on_show) {
+void SingleInstance::listen(Handler handler, ListenOptions options) {
   if (service_ == nullptr) return;
-  on_show_ = std::move(on_show);
+  handler_ = std::make_shared<const Handler>(std::move(handler));
+  options_ = options;
   g_socket_service_start(service_);
 }
 
 gboolean SingleInstance::on_incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer data) {
   auto* self = static_cast<SingleInstance*>(data);
-  // Connecting is the whole request: nothing the peer sends is read.
-  if (self->on_show_) self->on_show_();
-  GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
-  g_output_stream_write_all(out, kShown, sizeof kShown - 1, nullptr, nullptr, nullptr);
-  g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
+  // Another user's process is not heard at all: the connection closes unread.
+  if (!self->handler_ || !same_user(connection, self->options_.peer_uid)) return FALSE;
+  auto peer = std::make_shared<Peer>(G_SOCKET_CONNECTION(g_object_ref(connection)), self->handler_);
+  // The pending read holds the peer, and the peer removes this timer when it ends:
+  // cancelling the read on time-out ends the peer.
+  peer->timeout = g_timeout_add(
+      static_cast<guint>(self->options_.read_timeout.count()),
+      +[](gpointer data) -> gboolean {
+        auto* silent = static_cast<Peer*>(data);
+        silent->timeout = 0;
+        g_cancellable_cancel(silent->cancellable);
+        return G_SOURCE_REMOVE;
+      },
+      peer.get());
+  read_more(peer);
   return TRUE;
 }
 
-std::expected<void, std::string> SingleInstance::ask_holder() const {
+std::expected<json, SingleInstance::AskError> SingleInstance::ask(const json& request,
+                                                                  std::chrono::milliseconds connect_wait,
+                                                                  std::chrono::seconds reply_wait) const {
   GSocketAddress* address = g_unix_socket_address_new(socket_path_.c_str());
   GSocketClient* client = g_socket_client_new();
-  g_socket_client_set_timeout(client, kReplySeconds);
+  g_socket_client_set_timeout(client, static_cast<guint>(reply_wait.count()));
+  const auto give_up = std::chrono::steady_clock::now() + connect_wait;
+  GSocketConnection* connection = nullptr;
   std::string failure;
-  for (int attempt = 0; attempt < kConnectTries; ++attempt) {
-    if (attempt > 0) std::this_thread::sleep_for(kConnectPause);
+  for (;;) {
     GError* error = nullptr;
-    GSocketConnection* connection =
-        g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, &error);
-    if (connection == nullptr) {
-      failure = gerror_text(error);
-      continue;
-    }
-    char reply[sizeof kShown - 1] = {};
-    gsize read = 0;
-    GInputStream* in = g_io_stream_get_input_stream(G_IO_STREAM(connection));
-    const gboolean got = g_input_stream_read_all(in, reply, sizeof reply, &read, nullptr, &error);
-    g_object_unref(connection);
-    if (got && read == sizeof reply && std::memcmp(reply, kShown, sizeof reply) == 0) {
-      failure.clear();
-      break;
-    }
-    failure = got ? "no answer" : gerror_text(error);
-    break;
+    connection = g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, &error);
+    if (connection != nullptr) break;
+    failure = gerror_text(error);
+    if (std::chrono::steady_clock::now() >= give_up) break;
+    std::this_thread::sleep_for(kConnectPause);
   }
   g_object_unref(client);
   g_object_unref(address);
-  if (!failure.empty()) return std::unexpected("Quillspark is already running but did not answer (" + failure + ")");
-  return {};
+  if (connection == nullptr) return std::unexpected(AskError{true, failure});
+
+  const std::string line = line_of(request);
+  std::string received;
+  GError* error = nullptr;
+  GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
+  bool ok = g_output_stream_write_all(out, line.data(), line.size(), nullptr, nullptr, &error);
+  GInputStream* in = g_io_stream_get_input_stream(G_IO_STREAM(connection));
+  std::array<char, 16 * 1024> chunk{};
+  while (ok && received.find('\n') == std::string::npos && received.size() <= kLineLimit) {
+    const gssize count = g_input_stream_read(in, chunk.data(), chunk.size(), nullptr, &error);
+    if (count <= 0) {
+      ok = count == 0 && !received.empty();
+      break;
+    }
+    received.append(chunk.data(), static_cast<std::size_t>(count));
+  }
+  g_object_unref(connection);
+  if (!ok) return std::unexpected(AskError{false, error ? gerror_text(error) : "no answer"});
+  if (received.size() > kLineLimit) return std::unexpected(AskError{false, "answer too long"});
+  json reply = json::parse(received.substr(0, received.find('\n')), nullptr, false);
+  if (reply.is_discarded()) return std::unexpected(AskError{false, "unreadable answer"});
+  return reply;
 }
 
 }  // namespace qs::system

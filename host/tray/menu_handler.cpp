@@ -19,6 +19,18 @@ std::optional<std::uint64_t> profile_slot(const json& config, std::string_view i
   return std::nullopt;
 }
 
+void pick_profile(std::string profile_id, AppContext& app, const ProfileSwitch& switch_profile,
+                  ipc::SerialWorker& switches, std::function<void()> done) {
+  auto slot = app.shared()
+                  .config.with([&](json& config) { return profile_slot(config, profile_id); })
+                  .value_or(std::nullopt);
+  switches.post([&app, switch_profile, slot, profile_id = std::move(profile_id), done = std::move(done)] {
+    if (slot) switch_profile(profile_index(*slot));
+    app.emit("tray-profile", {{"profileId", profile_id}});
+    if (done) done();
+  });
+}
+
 void handle_menu_item(std::string_view id, AppContext& app, const ProfileSwitch& switch_profile,
                       ipc::SerialWorker& switches) {
   constexpr std::string_view kProfilePrefix = "profile:";
@@ -30,14 +42,7 @@ void handle_menu_item(std::string_view id, AppContext& app, const ProfileSwitch&
     // The UI layer owns the setting; the check mark follows its next save.
     app.emit("tray-auto", json::object());
   } else if (id.starts_with(kProfilePrefix)) {
-    std::string profile_id(id.substr(kProfilePrefix.size()));
-    auto slot = app.shared()
-                    .config.with([&](json& config) { return profile_slot(config, profile_id); })
-                    .value_or(std::nullopt);
-    switches.post([&app, switch_profile, slot, profile_id = std::move(profile_id)] {
-      if (slot) switch_profile(profile_index(*slot));
-      app.emit("tray-profile", {{"profileId", profile_id}});
-    });
+    pick_profile(std::string(id.substr(kProfilePrefix.size())), app, switch_profile, switches);
   }
 }
 

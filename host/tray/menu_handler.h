@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/profile_switch.h"
@@ -17,6 +19,12 @@ namespace qs::tray {
 
 // The slot of the first profile with this id, when it is a non-negative integer.
 std::optional<std::uint64_t> profile_slot(const nlohmann::json& config, std::string_view id);
+
+// A profile picked by its id, as a click on its item does: on `switches`, the mouse
+// switches when the profile is known, then the UI layer is told in every case; `done`
+// follows, on that worker.
+void pick_profile(std::string profile_id, AppContext& app, const ProfileSwitch& switch_profile,
+                  ipc::SerialWorker& switches, std::function<void()> done = nullptr);
 
 // A click on a menu item, on the event loop. A profile item switches the mouse first
 // (when its profile is known) and tells the UI layer in every case; both happen on

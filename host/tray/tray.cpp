@@ -14,16 +14,27 @@ namespace qs::tray {
 using nlohmann::json;
 
 struct Tray::State {
+  explicit State(ipc::Executor& executor) : switches(executor) {}
   std::unique_ptr<StatusNotifierItem> item;
+  // Profile picks, from the menu or elsewhere, one after another.
+  ipc::SerialWorker switches;
 };
 
-Tray::Tray(AppContext& app, std::string icon_theme_path)
-    : app_(app), icon_theme_path_(std::move(icon_theme_path)), state_(std::make_shared<State>()) {}
+Tray::Tray(AppContext& app, std::string icon_theme_path, ProfileSwitch switch_profile)
+    : app_(app),
+      switch_profile_(std::move(switch_profile)),
+      icon_theme_path_(std::move(icon_theme_path)),
+      state_(std::make_shared<State>(app.executor())) {}
+
+void Tray::pick_profile(std::string profile_id, std::function<void()> done) {
+  tray::pick_profile(std::move(profile_id), app_, switch_profile_, state_->switches,
+                     [&app = app_, done = std::move(done)] { app.executor().run_on_event_loop(done); });
+}
 
 std::expected<std::unique_ptr<Tray>, std::string> Tray::create(AppContext& app, GDBusConnection* bus,
                                                                const std::string& icon_theme_path,
                                                                ProfileSwitch switch_profile) {
-  std::unique_ptr<Tray> tray(new Tray(app, icon_theme_path));
+  std::unique_ptr<Tray> tray(new Tray(app, icon_theme_path, switch_profile));
   if (bus != nullptr) {
     const json config = app.shared().config.copy().value_or(json(nullptr));
     StatusNotifierItem::Options options;
@@ -33,9 +44,9 @@ std::expected<std::unique_ptr<Tray>, std::string> Tray::create(AppContext& app, 
     options.hover_text = "Quillspark";
     options.menu = build_tray_menu(config, "fr");
     options.activate = [&app] { app.show_main_window(); };
-    options.item_clicked = [&app, switch_profile = std::move(switch_profile),
-                            switches = std::make_shared<ipc::SerialWorker>(app.executor())](const std::string& id) {
-      handle_menu_item(id, app, switch_profile, *switches);
+    std::weak_ptr<State> state = tray->state_;
+    options.item_clicked = [&app, switch_profile = std::move(switch_profile), state](const std::string& id) {
+      if (auto alive = state.lock()) handle_menu_item(id, app, switch_profile, alive->switches);
     };
     auto item = StatusNotifierItem::create(bus, std::move(options));
     if (!item) return std::unexpected(item.error());

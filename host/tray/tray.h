@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,14 +30,19 @@ class Tray {
   Tray(const Tray&) = delete;
   Tray& operator=(const Tray&) = delete;
 
+  // Makes a profile active as a click on its menu item does; `done` runs on the event
+  // loop once the mouse has been tried and the UI layer told.
+  void pick_profile(std::string profile_id, std::function<void()> done);
+
   // The folder holding the hicolor theme with the icon.
   const std::string& icon_theme_path() const { return icon_theme_path_; }
 
  private:
   struct State;
-  Tray(AppContext& app, std::string icon_theme_path);
+  Tray(AppContext& app, std::string icon_theme_path, ProfileSwitch switch_profile);
 
   AppContext& app_;
+  ProfileSwitch switch_profile_;
   std::string icon_theme_path_;
   std::shared_ptr<State> state_;
 };

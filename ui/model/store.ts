@@ -88,6 +88,8 @@ export interface Store {
   redo(): boolean;
   /** Takes the configuration read at start-up (anything; normalised here). */
   load(raw: unknown): void;
+  /** Saves at once when a save is waiting; resolves when none is left. */
+  flush(): Promise<void>;
 }
 
 export function createStore(deps: StoreDeps): Store {
@@ -111,8 +113,15 @@ export function createStore(deps: StoreDeps): Store {
   const macro = (id: string) => cfg.macros.find((m) => m.id === id);
   const refused = (button: ButtonId, layer: Layer) => !isButtonId(button) || isLockedSlot(button, layer);
 
-  async function save(): Promise<void> {
+  let saving: Promise<void> = Promise.resolve();
+
+  function save(): Promise<void> {
     saveTimer = undefined;
+    saving = write();
+    return saving;
+  }
+
+  async function write(): Promise<void> {
     try {
       await deps.saveConfig(structuredClone(cfg));
     } catch (error) {
@@ -254,6 +263,11 @@ export function createStore(deps: StoreDeps): Store {
     },
     setDeviceWrites: (on) => mutate((c) => void (c.deviceWrites = on)),
     setStartWithWindows: (on) => mutate((c) => void (c.startWithWindows = on), { device: false }),
+    flush() {
+      if (saveTimer === undefined) return saving;
+      clearTimeout(saveTimer);
+      return save();
+    },
     replaceConfig(next) {
       mutate((c) => {
         // This machine's own settings are not a file's to change: a shared file must not

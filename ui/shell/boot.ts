@@ -10,6 +10,7 @@ import { createSyncEngine, failureText, startAutoSwitch } from "../sync";
 import { Updater } from "../update";
 import { createActions } from "./actions";
 import { followAutostart } from "./autostart";
+import { offerCommandLineEntry } from "./command-line";
 import type { ShellContext } from "./context";
 import { wireContextBar } from "./context-bar";
 import { installFileDrop } from "./file-drop";
@@ -96,5 +97,6 @@ export async function boot(doc: Document = document, access: Access = createAcce
 
   sync.onLowBattery((pct) => toast(t("bat.low", { pct }), { tone: "warn", icon: "battery" }));
   sync.onSyncError((text) => toast(`${t("sb.sync.error")} · ${failureText(text)}`, { tone: "bad", icon: "warn" }));
+  offerCommandLineEntry(doc, store, sync);
   return { ctx, renderer };
 }

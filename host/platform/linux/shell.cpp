@@ -96,6 +96,8 @@ class LinuxShell final : public Shell, public ipc::EventSink {
     return state;
   }
 
+  void serve_requests(RequestHandler handler) override { instance_.listen(std::move(handler)); }
+
   void run_script(const std::string& body, std::function<void(ScriptResult)> done) override;
 
   void emit(std::string_view name, const json& payload) noexcept override {
@@ -199,7 +201,6 @@ const WindowTexts& LinuxShell::texts() const {
 
 bool LinuxShell::start() {
   build_window();
-  instance_.listen([this] { show_main_window(); });
   if (options_.setup) {
     auto done = options_.setup(*this);
     if (!done) {
@@ -351,7 +352,13 @@ int LinuxShell::run(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", claimed.error().c_str());
     return 1;
   }
-  if (*claimed == system::SingleInstance::Claim::handed_over) return 0;
+  if (*claimed == system::SingleInstance::Claim::held_elsewhere) {
+    auto shown = instance_.ask({{"cmd", "show"}});
+    if (shown && !shown->contains("error")) return 0;
+    const std::string why = shown ? shown->value("error", "") : shown.error().text;
+    std::fprintf(stderr, "Quillspark is already running but did not answer (%s)\n", why.c_str());
+    return 1;
+  }
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr, "%s\n", kFatal);
     return 1;

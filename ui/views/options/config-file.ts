@@ -12,6 +12,9 @@ const JSON_TYPE = "application/json";
 /** Far above any real configuration; a larger file (a wrong pick) is refused before it is loaded. */
 export const CONFIG_FILE_MAX_BYTES = 16 * 1024 * 1024;
 
+/** The export file's content. */
+export const configFileText = (store: Store): string => JSON.stringify(store.cfg, null, 2);
+
 /** Exports the host has not told the end of yet, oldest first: each frees its address. */
 const waiting: Array<() => void> = [];
 let stopWaiting: Unlisten | null = null;
@@ -33,20 +36,31 @@ function awaitExport(access: Access, free: () => void): void {
 }
 
 export function exportConfig(store: Store, access: Access): void {
-  const free = downloadText(EXPORT_FILE_NAME, JSON_TYPE, JSON.stringify(store.cfg, null, 2), access.hasHost);
+  const free = downloadText(EXPORT_FILE_NAME, JSON_TYPE, configFileText(store), access.hasHost);
   if (access.hasHost) awaitExport(access, free);
+}
+
+/** The configuration in a file's text, normalised, or why it is not one. */
+export function parseConfigText(text: string): Result<Config> {
+  let raw: unknown;
+  try {
+    raw = JSON.parse(text);
+  } catch {
+    return err("not JSON");
+  }
+  return configFromFile(raw);
 }
 
 /** The configuration in a chosen file, normalised, or why it is not one. */
 export async function readConfigFile(file: Blob): Promise<Result<Config>> {
   if (file.size > CONFIG_FILE_MAX_BYTES) return err("file too large");
-  let raw: unknown;
-  try {
-    raw = JSON.parse(await file.text());
-  } catch {
-    return err("not JSON");
-  }
-  return configFromFile(raw);
+  return parseConfigText(await file.text());
+}
+
+/** Replaces the configuration with an imported one: one undoable change, told with its Undo. */
+export function applyImportedConfig(store: Store, config: Config): void {
+  store.replaceConfig(config);
+  toast(t("opt.imported"), { tone: "ok", action: { label: t("undo"), run: () => store.undo() } });
 }
 
 /**
@@ -59,8 +73,7 @@ export async function importConfigFile(store: Store, file: Blob): Promise<void> 
     toast(t("opt.importBad"), { tone: "bad", icon: "warn" });
     return;
   }
-  store.replaceConfig(read.value);
-  toast(t("opt.imported"), { tone: "ok", action: { label: t("undo"), run: () => store.undo() } });
+  applyImportedConfig(store, read.value);
 }
 
 export function importConfig(store: Store): void {

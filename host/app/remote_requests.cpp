@@ -1,0 +1,189 @@
+#include "app/remote_requests.h"
+
+#include <glib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/app_context.h"
+#include "ipc/registry.h"
+#include "storage/file_io.h"
+#include "tray/tray.h"
+
+namespace qs {
+namespace {
+
+using nlohmann::json;
+using cli::Lang;
+using cli::say;
+
+// The page boots in a few seconds, also when started hidden for this request.
+constexpr int kPageTries = 200;
+constexpr guint kPagePauseMs = 100;
+// Far above any real configuration: a larger file is refused before it is read.
+constexpr std::uintmax_t kConfigFileMaxBytes = 16 * 1024 * 1024;
+
+std::string to_js(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+void after(guint milliseconds, std::function<void()> work) {
+  g_timeout_add(
+      milliseconds,
+      +[](gpointer data) -> gboolean {
+        std::unique_ptr<std::function<void()>> job(static_cast<std::function<void()>*>(data));
+        (*job)();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(work)));
+}
+
+std::string import_reason(const std::string& reason, Lang lang) {
+  if (reason == "not JSON") return say(lang, "not JSON", "pas du JSON");
+  if (reason == "no profiles list") return say(lang, "no list of profiles", "pas de liste de profils");
+  return reason;
+}
+
+std::string not_a_configuration(const std::string& path, const std::string& reason, Lang lang) {
+  return say(lang, "{} is not a Quillspark configuration file ({})",
+             "{} n'est pas un fichier de configuration Quillspark ({})", {path, reason});
+}
+
+}  // namespace
+
+RemoteRequests::RemoteRequests(AppContext& app, const ipc::Registry& registry, platform::Shell& shell,
+                               tray::Tray& tray)
+    : app_(app), registry_(registry), shell_(shell), tray_(tray) {}
+
+void RemoteRequests::handle(const json& request, platform::Shell::Respond respond) {
+  const std::string command = request.value("cmd", json()).is_string() ? request["cmd"].get<std::string>() : "";
+  const Lang lang = cli::lang_from_code(request.value("lang", json()).is_string() ? request["lang"].get<std::string>() : "");
+  Reply done = [respond](PageResult result) {
+    respond(result ? json{{"ok", *result}} : json{{"error", result.error()}});
+  };
+  const auto text_member = [&](std::string_view key) -> std::string {
+    const auto it = request.find(key);
+    return it != request.end() && it->is_string() ? it->get<std::string>() : "";
+  };
+  if (command == "show") {
+    app_.show_main_window();
+    done(json(nullptr));
+  } else if (command == "status") {
+    status(lang, std::move(done));
+  } else if (command == "profile") {
+    profile(request, lang, std::move(done));
+  } else if (command == "auto" && request.contains("enabled") && request["enabled"].is_boolean()) {
+    const bool enabled = request["enabled"].get<bool>();
+    ask_page("cli.setAutoSwitch(" + to_js(enabled) + ")", lang, [enabled, done](PageResult result) {
+      done(result ? PageResult(json{{"enabled", enabled}}) : result);
+    });
+  } else if ((command == "export" || command == "import") && std::filesystem::path(text_member("path")).is_absolute()) {
+    if (command == "export") {
+      export_config(text_member("path"), lang, std::move(done));
+    } else {
+      import_config(text_member("path"), lang, std::move(done));
+    }
+  } else {
+    done(std::unexpected(say(lang, "request not understood: update Quillspark", "requête incomprise : mettez Quillspark à jour")));
+  }
+}
+
+void RemoteRequests::ask_page(std::string expression, Lang lang, Reply done) {
+  ask_page(std::move(expression), lang, std::move(done), kPageTries);
+}
+
+void RemoteRequests::ask_page(std::string expression, Lang lang, Reply done, int tries_left) {
+  const std::string body =
+      "const cli = window.__quillsparkCli;"
+      "if (!cli) return { booting: true };"
+      "try { return { value: await (" + expression + ") }; }"
+      "catch (error) { return { error: String(error?.message ?? error) }; }";
+  shell_.run_script(body, [this, expression = std::move(expression), lang, done = std::move(done),
+                           tries_left](platform::Shell::ScriptResult result) mutable {
+    // A page still loading answers nothing usable: ask again a little later.
+    const bool booting = !result || !result->is_object() || result->contains("booting");
+    if (booting && tries_left > 1) {
+      after(kPagePauseMs, [this, expression = std::move(expression), lang, done = std::move(done), tries_left]() mutable {
+        ask_page(std::move(expression), lang, std::move(done), tries_left - 1);
+      });
+    } else if (booting) {
+      done(std::unexpected(say(lang, "the Quillspark window did not start ({})", "la fenêtre de Quillspark n'a pas démarré ({})",
+                               {result ? "booting" : result.error()})));
+    } else if (const auto error = result->find("error"); error != result->end()) {
+      done(std::unexpected(error->is_string() ? error->get<std::string>() : error->dump()));
+    } else {
+      done(result->value("value", json()));
+    }
+  });
+}
+
+void RemoteRequests::status(Lang lang, Reply done) {
+  registry_.dispatch("device_status", json::object(), [this, lang, done = std::move(done)](ipc::Reply device) {
+    ask_page("cli.status()", lang, [device = device.value_or(json(nullptr)), done](PageResult facts) {
+      if (!facts) return done(facts);
+      json status = facts->is_object() ? *facts : json::object();
+      status["device"] = device;
+      done(status);
+    });
+  });
+}
+
+void RemoteRequests::profile(const json& request, Lang lang, Reply done) {
+  json query;
+  std::string missing;
+  if (request.contains("slot") && request["slot"].is_number_integer()) {
+    query = {{"slot", request["slot"]}};
+    missing = say(lang, "there is no profile in slot {}", "aucun profil dans l'emplacement {}", {to_js(request["slot"])});
+  } else if (request.contains("name") && request["name"].is_string()) {
+    query = {{"name", request["name"]}};
+    missing = say(lang, "there is no profile named “{}”", "aucun profil ne s'appelle « {} »", {request["name"].get<std::string>()});
+  } else {
+    return done(std::unexpected(say(lang, "request not understood: update Quillspark", "requête incomprise : mettez Quillspark à jour")));
+  }
+  ask_page("cli.findProfile(" + to_js(query) + ")", lang, [this, lang, missing, done](PageResult found) {
+    if (!found) return done(found);
+    if (!found->is_object() || !(*found)["id"].is_string()) return done(std::unexpected(missing));
+    const std::string id = (*found)["id"].get<std::string>();
+    // As a click on the tray's item: the mouse switches, then the window follows.
+    tray_.pick_profile(id, [this, lang, id, done] {
+      ask_page("cli.savedActiveProfile()", lang, [id, lang, done](PageResult active) {
+        if (active && (!active->is_object() || active->value("id", json()) != json(id))) {
+          return done(std::unexpected(say(lang, "the window did not take the profile", "la fenêtre n'a pas pris le profil")));
+        }
+        done(active);
+      });
+    });
+  });
+}
+
+void RemoteRequests::export_config(const std::string& path, Lang lang, Reply done) {
+  ask_page("cli.exportText()", lang, [path, lang, done](PageResult text) {
+    if (!text) return done(text);
+    if (!text->is_string()) return done(std::unexpected(say(lang, "nothing to export", "rien à exporter")));
+    if (auto written = storage::write_file_atomically(path, text->get_ref<const std::string&>()); !written) {
+      return done(std::unexpected(say(lang, "cannot write {}: {}", "impossible d'écrire {} : {}", {path, written.error()})));
+    }
+    done(json{{"path", path}});
+  });
+}
+
+void RemoteRequests::import_config(const std::string& path, Lang lang, Reply done) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error) {
+    return done(std::unexpected(say(lang, "cannot read {}: {}", "impossible de lire {} : {}", {path, error.message()})));
+  }
+  if (size > kConfigFileMaxBytes) return done(std::unexpected(not_a_configuration(path, say(lang, "too large", "trop grand"), lang)));
+  auto text = storage::read_file(path);
+  if (!text) {
+    return done(std::unexpected(say(lang, "cannot read {}: {}", "impossible de lire {} : {}", {path, text.error()})));
+  }
+  ask_page("cli.importText(" + to_js(*text) + ")", lang, [path, lang, done](PageResult imported) {
+    if (!imported) return done(imported);
+    if (imported->value("ok", false) != true) {
+      const json reason = imported->value("error", json("?"));
+      return done(std::unexpected(not_a_configuration(path, import_reason(reason.is_string() ? reason.get<std::string>() : "?", lang), lang)));
+    }
+    done(json{{"path", path}});
+  });
+}
+
+}  // namespace qs

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <expected>
+#include <functional>
+#include <string>
+
+#include "cli/cli_text.h"
+#include "platform/shell.h"
+
+namespace qs {
+
+class AppContext;
+namespace ipc {
+class Registry;
+}
+namespace tray {
+class Tray;
+}
+
+// The holder's side of the command line and of later launches: each request goes
+// through what the window and the tray already do (the command registry, the tray's
+// profile pick, the page's own configuration checks), never around them.
+class RemoteRequests {
+ public:
+  RemoteRequests(AppContext& app, const ipc::Registry& registry, platform::Shell& shell, tray::Tray& tray);
+
+  // On the event loop; `respond` gets {"ok": result} or {"error": text}, once.
+  void handle(const nlohmann::json& request, platform::Shell::Respond respond);
+
+ private:
+  using PageResult = std::expected<nlohmann::json, std::string>;
+  using Reply = std::function<void(PageResult)>;
+  // Evaluates `expression` on the page's command-line entry (`cli`), waiting a while
+  // for the page to finish booting, for instance right after a hidden start.
+  void ask_page(std::string expression, cli::Lang lang, Reply done, int tries_left);
+  void ask_page(std::string expression, cli::Lang lang, Reply done);
+
+  void status(cli::Lang lang, Reply done);
+  void profile(const nlohmann::json& request, cli::Lang lang, Reply done);
+  void export_config(const std::string& path, cli::Lang lang, Reply done);
+  void import_config(const std::string& path, cli::Lang lang, Reply done);
+
+  AppContext& app_;
+  const ipc::Registry& registry_;
+  platform::Shell& shell_;
+  tray::Tray& tray_;
+};
+
+}  // namespace qs

@@ -1,0 +1,36 @@
+#include "cli/cli_main.h"
+
+#include <glib.h>
+
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "build_settings.h"
+#include "cli/cli_client.h"
+#include "system/own_executable.h"
+#include "system/single_instance.h"
+
+namespace qs::cli {
+
+std::optional<int> run_command_line(int argc, char** argv) {
+  const Lang lang = environment_language();
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  std::error_code no_cwd;
+  const auto cwd = std::filesystem::current_path(no_cwd);
+  auto call = parse_arguments(args, lang, cwd);
+  if (!call) {
+    std::fprintf(stderr, "quillspark: %s\n%s", call.error().c_str(),
+                 say(lang, "Try “quillspark --help”.\n", "Essayez « quillspark --help ».\n").c_str());
+    return 2;
+  }
+  if (!*call) return std::nullopt;
+  const system::SingleInstance instance(g_get_user_runtime_dir(), build::kAppIdentifier);
+  // Only needed to start Quillspark; a failure shows there.
+  const auto executable = system::own_executable().value_or(std::filesystem::path(argv[0]));
+  const int code = run_call(**call, instance, executable, lang, stdout, stderr);
+  const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  return written ? code : 1;
+}
+
+}  // namespace qs::cli
