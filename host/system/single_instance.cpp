@@ -168,8 +168,8 @@ gboolean SingleInstance::on_incoming(GSocketService*, GSocketConnection* connect
   // cancelling the read on time-out ends the peer.
   peer->timeout = g_timeout_add(
       static_cast<guint>(self->options_.read_timeout.count()),
-      +[](gpointer data) -> gboolean {
-        auto* silent = static_cast<Peer*>(data);
+      +[](gpointer waiting) -> gboolean {
+        auto* silent = static_cast<Peer*>(waiting);
         silent->timeout = 0;
         g_cancellable_cancel(silent->cancellable);
         return G_SOURCE_REMOVE;

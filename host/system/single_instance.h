@@ -15,6 +15,13 @@
 
 namespace qs::system {
 
+struct ListenOptions {
+  // A peer that has not sent its whole request by then is dropped.
+  std::chrono::milliseconds read_timeout = std::chrono::seconds(10);
+  // Only this user's processes are heard.
+  uid_t peer_uid = ::getuid();
+};
+
 // One host per user, with or without a session bus: the first launch holds a lock in
 // the runtime folder and listens on a socket beside it. Later launches and the command
 // line talk to it there: one JSON line asked, one JSON line answered.
@@ -37,12 +44,6 @@ class SingleInstance {
 
   using Respond = std::function<void(const nlohmann::json& reply)>;
   using Handler = std::function<void(const nlohmann::json& request, Respond respond)>;
-  struct ListenOptions {
-    // A peer that has not sent its whole request by then is dropped.
-    std::chrono::milliseconds read_timeout = std::chrono::seconds(10);
-    // Only this user's processes are heard.
-    uid_t peer_uid = ::getuid();
-  };
   // On the first launch, once its window exists: each request of a peer runs `handler`
   // on the GLib main loop, which answers through `respond` (once, at any later time).
   // Requests are read without blocking the loop.
