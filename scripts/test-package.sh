@@ -40,6 +40,7 @@ files_are_the_expected_ones() {
 -rw-r--r-- root/root ./usr/lib/udev/rules.d/70-quillspark.rules
 -rwxr-xr-x root/root ./usr/libexec/quillspark/install-update
 -rw-r--r-- root/root ./usr/share/applications/com.dervel.quillspark.desktop
+-rw-r--r-- root/root ./usr/share/bash-completion/completions/quillspark
 -rw-r--r-- root/root ./usr/share/doc/quillspark/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/quillspark/copyright
 ${icons}-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/com.dervel.quillspark.svg
