@@ -58,17 +58,18 @@ describe("with Quillspark running", () => {
     expect(text).toMatchObject({ code: 0, stderr: "" });
     expect(text.stdout).toContain("Mouse:                KONE XP Air · cable · battery 60 % (charging)\n");
     expect(text.stdout).toContain(`Active profile:       1 · ${profileIn(1).name}\n`);
-    expect(text.stdout).toContain("Automatic switch:     off\n");
+    expect(text.stdout).toContain("Automatic switch:     on\n");
     expect(text.stdout).toContain("Writing to the mouse: off\n");
+    expect(text.stdout).toContain("Sync:                 mouse up to date\n");
 
     const json = await quillspark(["status", "--json"]);
     expect(json.code).toBe(0);
     expect(JSON.parse(json.stdout)).toMatchObject({
       device: { connected: true, via: "wired", battery: 60 },
       profile: { slot: 1, id: config().activeProfileId },
-      autoSwitch: { enabled: false, program: null },
+      autoSwitch: { enabled: true, program: null },
       deviceWrites: false,
-      sync: { phase: "readonly" },
+      sync: { phase: "idle", queue: 0 },
     });
   });
 
