@@ -136,8 +136,8 @@ describe("with Quillspark running", () => {
     expect([ran.code, ran.stderr]).toEqual([1, "quillspark: aucun profil ne s'appelle « Nope »\n"]);
   });
 
-  it("shows the window", async () => {
-    expect(await quillspark(["show"])).toEqual({ code: 0, stdout: "", stderr: "" });
+  it("shows the window, with or without a session bus", async () => {
+    expect(await quillspark(["show"], { DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent" })).toEqual({ code: 0, stdout: "", stderr: "" });
     await until(async () => (await app.window()).visible, 10_000, "the window to show");
   });
 });
