@@ -1,7 +1,7 @@
 // In the page: boots the window on the simulated mouse, selects the right button with the
 // picker's Mouse category open, then times full renders (each started by a store change,
 // the layer flipped) and hovers over hot zones and rows, each with the layout it causes.
-import { boot } from "../ui/shell";
+import { WARM_UP, settledShell, timeRenders } from "./render-loop";
 
 declare global {
   interface Window {
@@ -9,26 +9,11 @@ declare global {
   }
 }
 
-const WARM_UP = 50;
 const RUNS = Number(new URLSearchParams(location.search).get("runs") ?? 500);
 
-const shell = await boot();
-const { store } = shell.ctx;
-await new Promise((resolve) => setTimeout(resolve, 1500)); // the first sync run settles
+const { store } = (await settledShell()).ctx;
 store.setUi({ ws: "assign", selBtn: "right", openCat: "standard" });
-
-const dom: number[] = [];
-const layout: number[] = [];
-for (let i = 0; i < WARM_UP + RUNS; i++) {
-  const start = performance.now();
-  store.setUi({ layer: i % 2 === 0 ? "shift" : "primary" });
-  const built = performance.now();
-  void document.body.offsetHeight; // style and layout of the new elements
-  const laidOut = performance.now();
-  if (i < WARM_UP) continue;
-  dom.push(built - start);
-  layout.push(laidOut - start);
-}
+const { dom, layout } = timeRenders(RUNS, (i) => store.setUi({ layer: i % 2 === 0 ? "shift" : "primary" }));
 
 /** Hovers each target in turn (leaving the one before), timing each with its layout. */
 function hovers(targets: Element[]): number[] {

@@ -3,7 +3,7 @@
 // then times each input of a recording into that macro.
 import type { StepBody } from "../ui/formats";
 import { newId, withStepIds } from "../ui/model";
-import { boot } from "../ui/shell";
+import { settledShell, timeRenders } from "./render-loop";
 
 declare global {
   interface Window {
@@ -11,16 +11,13 @@ declare global {
   }
 }
 
-const WARM_UP = 50;
 const RENDERS = 300;
 const INPUTS = 200;
 const KEYS = ["KeyW", "KeyA", "KeyS", "KeyD", "Space", "ShiftLeft"];
 
 const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
 
-const shell = await boot();
-const { store } = shell.ctx;
-await new Promise((resolve) => setTimeout(resolve, 1500)); // the first sync run settles
+const { store } = (await settledShell()).ctx;
 
 const steps: StepBody[] = [];
 for (let i = 0; steps.length < 200; i++) {
@@ -33,13 +30,7 @@ store.addMacro({
 });
 store.setUi({ ws: "macros" });
 
-const render: number[] = [];
-for (let i = 0; i < WARM_UP + RENDERS; i++) {
-  const start = performance.now();
-  store.refresh();
-  void document.body.offsetHeight; // style and layout of the new elements
-  if (i >= WARM_UP) render.push(performance.now() - start);
-}
+const render = timeRenders(RENDERS, () => store.refresh()).layout;
 
 document.querySelector<HTMLButtonElement>("[data-keep='mac-record']")!.click();
 const input: number[] = [];

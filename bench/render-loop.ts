@@ -1,0 +1,28 @@
+// In the page, shared by the render benchmarks: the window booted on the simulated mouse
+// once its first sync run settled, and a timed loop of store changes.
+import { boot } from "../ui/shell";
+
+export const WARM_UP = 50;
+
+export async function settledShell(): Promise<Awaited<ReturnType<typeof boot>>> {
+  const shell = await boot();
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  return shell;
+}
+
+/** Times `runs` full renders, each started by `change(i)`: the DOM build, then with the layout it causes. */
+export function timeRenders(runs: number, change: (i: number) => void): { dom: number[]; layout: number[] } {
+  const dom: number[] = [];
+  const layout: number[] = [];
+  for (let i = 0; i < WARM_UP + runs; i++) {
+    const start = performance.now();
+    change(i);
+    const built = performance.now();
+    void document.body.offsetHeight; // style and layout of the new elements
+    const laidOut = performance.now();
+    if (i < WARM_UP) continue;
+    dom.push(built - start);
+    layout.push(laidOut - start);
+  }
+  return { dom, layout };
+}
