@@ -7,7 +7,7 @@ import { settledShell, timeRenders } from "./render-loop";
 
 declare global {
   interface Window {
-    macroTimes?: { render: number[]; input: number[] };
+    macroTimes?: { render: number[]; dom: number[]; input: number[] };
   }
 }
 
@@ -30,7 +30,7 @@ store.addMacro({
 });
 store.setUi({ ws: "macros" });
 
-const render = timeRenders(RENDERS, () => store.refresh()).layout;
+const { dom, layout: render } = timeRenders(RENDERS, () => store.refresh());
 
 document.querySelector<HTMLButtonElement>("[data-keep='mac-record']")!.click();
 const input: number[] = [];
@@ -41,4 +41,4 @@ for (let i = 0; i < INPUTS; i++) {
   input.push(performance.now() - start);
   await frame(); // the steps and the timeline follow once per frame, as while recording
 }
-window.macroTimes = { render, input };
+window.macroTimes = { render, dom, input };
