@@ -20,10 +20,16 @@ const PATIENCE = 3;
 
 export async function until<T>(check: () => T | Promise<T>, ms = 20_000, what = "condition"): Promise<NonNullable<T>> {
   const end = Date.now() + ms * PATIENCE;
+  // A check that throws (a file not written yet) is not there yet either.
+  let failure: unknown = null;
   for (;;) {
-    const value = await check();
-    if (value) return value as NonNullable<T>;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    try {
+      const value = await check();
+      if (value) return value as NonNullable<T>;
+    } catch (error) {
+      failure = error;
+    }
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}${failure ? ` (last: ${String(failure)})` : ""}`);
     await new Promise((r) => setTimeout(r, 50));
   }
 }
