@@ -48,6 +48,8 @@ describe("with Quillspark running", () => {
     app = session.launch(["--hidden"], { ...FAST_MOUSE, QUILLSPARK_SIM_STATE: stateFile });
     await app.ready();
     await app.inLine();
+    // The mouse's setup, imported at this first start, is saved a moment after.
+    await until(() => config(), 10_000, "the imported configuration to be saved");
   });
   afterAll(async () => {
     await session.stop();
