@@ -63,10 +63,22 @@ describe("no browser in the window", () => {
     session.xdotool("key", "Escape");
     await until(() => session.popupMenus() === 0, 10_000, "the edit menu to close");
 
-    await app.eval("await window.__quillsparkHost.invoke('set_ui_lang', { lang: 'fr' })");
-    await click(".prof-add-input");
-    await until(async () => (await app.window()).menusRequested === 3, 10_000, "the field to ask again");
-    expect((await app.window()).lastMenu).toEqual(["Couper", "Copier", "Coller", "Tout sélectionner"]);
+    // The page tells the host its own language once it has started, maybe after this:
+    // ask again until French holds.
+    const french = ["Couper", "Copier", "Coller", "Tout sélectionner"];
+    let asked = 2;
+    const menu = await until(async () => {
+      await app.eval("await window.__quillsparkHost.invoke('set_ui_lang', { lang: 'fr' })");
+      await click(".prof-add-input");
+      asked += 1;
+      await until(async () => (await app.window()).menusRequested === asked, 10_000, "the field to ask again");
+      await until(() => session.popupMenus() === 1, 10_000, "the edit menu on the display");
+      session.xdotool("key", "Escape");
+      await until(() => session.popupMenus() === 0, 10_000, "the edit menu to close");
+      const shown = (await app.window()).lastMenu;
+      return shown[0] === french[0] ? shown : null;
+    }, 20_000, "the edit menu in French");
+    expect(menu).toEqual(french);
   });
 
   it("browser keys, Ctrl+wheel and the mouse's side buttons reach the page, never reload, zoom or walk history", async () => {
