@@ -1,9 +1,9 @@
 import type { Access } from "../access";
 import type { Store } from "../model";
 import { isObject } from "../shared/is-object";
+import { pageTimers, type Timers } from "../shared/timers";
 import { decide, decisionKey } from "./auto-switch";
 import type { SyncEngine } from "./engine";
-import { pageTimers, type Timers } from "./timers";
 
 export const AUTO_SWITCH_MS = 2000;
 

@@ -4,6 +4,7 @@ import { importDevice, PROFILE_SLOTS, type Store } from "../model";
 import { errorText } from "../shared/error-text";
 import { notifyAll } from "../shared/listeners";
 import { err, ok, type Result } from "../shared/result";
+import { pageTimers, type Timers } from "../shared/timers";
 import { createBatteryWatch } from "./battery";
 import { diagnosticReport } from "./diagnostic";
 import { BUSY, verifyFailure, WRITES_OFF } from "./failure-text";
@@ -13,7 +14,6 @@ import {
   BACKUP_KEY, backupOf, keptStateOf, macroKey, REREAD_KEY, restorePlanOf, STATE_KEPT_KEY, tableKey, WRITTEN_KEY,
   writtenRecordOf, type RestorePlan, type RestoreWrite, type WrittenRecord,
 } from "./records";
-import { pageTimers, type Timers } from "./timers";
 import { initialDevice, initialState, type DeviceRecord, type SyncJob, type SyncState } from "./types";
 
 export const SYNC_DELAY_MS = 1200;

@@ -8,5 +8,4 @@ export { failureText } from "./failure-text";
 export * from "./log";
 export * from "./plan";
 export * from "./records";
-export * from "./timers";
 export * from "./types";

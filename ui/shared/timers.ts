@@ -1,4 +1,4 @@
-/** The clock's timers, injectable so tests can run the engine's waits on fake time. */
+/** The clock's timers, injectable so tests can run the page's waits on fake time. */
 export interface Timers {
   setTimeout(run: () => void, ms: number): unknown;
   clearTimeout(handle: unknown): void;
