@@ -11,6 +11,7 @@ export * from "./derived";
 export * from "./ids";
 export * from "./import-device";
 export * from "./normalize";
+export type { MacroChange, MutateOptions, StoreOperations } from "./operations";
 export * from "./slot-rules";
 export * from "./slots";
 export * from "./store";

@@ -56,13 +56,40 @@ describe("change cycle", () => {
     expect(saved.map((cfg) => cfg.profiles[0]!.bindings.right.primary)).toEqual([RIGHT]);
   });
 
-  it("reports a failed save and keeps lastSaved", async () => {
+  it("reports a failed save, keeps lastSaved, and saves again at the next change", async () => {
     const onSaveError = vi.fn();
-    const store = createStore({ saveConfig: () => Promise.reject(new Error("disk full")), onSaveError });
+    const saveConfig = vi.fn().mockRejectedValueOnce(new Error("disk full")).mockResolvedValue(undefined);
+    const store = createStore({ saveConfig, onSaveError, now: () => 4242 });
     store.setStartWithWindows(false);
     await vi.advanceTimersByTimeAsync(250);
     expect(onSaveError).toHaveBeenCalledWith("disk full");
     expect(store.lastSaved).toBe(0);
+    store.setStartWithWindows(true);
+    await store.flush();
+    expect([saveConfig.mock.calls.length, onSaveError.mock.calls.length, store.lastSaved]).toEqual([2, 1, 4242]);
+  });
+
+  it("writes one save at a time: one coming due meanwhile waits, then writes the newest state once", async () => {
+    const writes: Array<{ cfg: Config; done: () => void }> = [];
+    const saveConfig = (cfg: Config) => new Promise<void>((done) => void writes.push({ cfg, done }));
+    const store = createStore({ saveConfig });
+    store.setAction("right", "primary", DISABLE);
+    await vi.advanceTimersByTimeAsync(250);
+    store.setAction("right", "primary", RIGHT);
+    await vi.advanceTimersByTimeAsync(250);
+    store.renameProfile(store.profile().id, "Last");
+    let flushed = false;
+    void store.flush().then(() => (flushed = true));
+    await vi.advanceTimersByTimeAsync(1000);
+    expect([writes.length, flushed]).toEqual([1, false]);
+
+    writes[0]!.done();
+    await vi.waitFor(() => expect(writes).toHaveLength(2));
+    expect(writes[1]!.cfg.profiles[0]).toMatchObject({ name: "Last", bindings: { right: { primary: RIGHT } } });
+    expect(flushed).toBe(false);
+    writes[1]!.done();
+    await vi.waitFor(() => expect(flushed).toBe(true));
+    expect(writes).toHaveLength(2);
   });
 
   it("keeps the last 200 undo points of 201 changes", () => {
@@ -79,7 +106,7 @@ describe("change cycle", () => {
     const before = JSON.stringify(store.cfg);
     expect(store.setAction("left", "primary", RIGHT)).toBe(false);
     expect(store.swapLayers("left")).toBe(false);
-    await vi.advanceTimersByTimeAsync(1000);
+    await store.flush();
     expect(JSON.stringify(store.cfg)).toBe(before);
     expect([store.canUndo(), changes(), deviceChanges(), saved.length]).toEqual([false, 0, 0, 0]);
   });
@@ -275,6 +302,22 @@ describe("undo and redo", () => {
     expect(deviceChanges()).toBe(2);
   });
 
+  it("take back a change and the ones made without an undo point after it as one step", () => {
+    const { store } = harness();
+    const id = store.cfg.macros[0]!.id;
+    store.renameProfile(store.profile().id, "Kept");
+    const before = JSON.stringify(store.cfg);
+    store.updateMacro(id, { name: "Recorded" });
+    store.updateMacro(id, (m) => void m.steps.pop(), { checkpoint: false, quiet: true });
+    store.updateMacro(id, (m) => void m.steps.pop(), { checkpoint: false, quiet: true });
+    const recorded = JSON.stringify(store.cfg);
+
+    store.undo();
+    expect(JSON.stringify(store.cfg)).toBe(before);
+    store.redo();
+    expect(JSON.stringify(store.cfg)).toBe(recorded);
+  });
+
   it("a new change clears the redo stack", () => {
     const { store } = harness();
     store.setDeviceWrites(true);
@@ -290,7 +333,7 @@ describe("load", () => {
     store.load({ profiles: [{ id: "a" }, { id: "b" }], activeProfileId: "b", macros: [{ id: "m1" }] });
     expect(store.ui).toMatchObject({ selMacro: "m1", selProfile: "b", ws: "assign", layer: "primary" });
     expect(store.canUndo()).toBe(false);
-    await vi.advanceTimersByTimeAsync(250);
+    await store.flush();
     expect(saved).toEqual([]);
   });
 });
