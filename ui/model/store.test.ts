@@ -63,10 +63,10 @@ describe("change cycle", () => {
     store.setStartWithWindows(false);
     await vi.advanceTimersByTimeAsync(250);
     expect(onSaveError).toHaveBeenCalledWith("disk full");
-    expect(store.lastSaved).toBe(0);
+    expect([store.lastSaved, store.saveError]).toEqual([0, "disk full"]);
     store.setStartWithWindows(true);
     await store.flush();
-    expect([saveConfig.mock.calls.length, onSaveError.mock.calls.length, store.lastSaved]).toEqual([2, 1, 4242]);
+    expect([saveConfig.mock.calls.length, onSaveError.mock.calls.length, store.lastSaved, store.saveError]).toEqual([2, 1, 4242, null]);
   });
 
   it("writes one save at a time: one coming due meanwhile waits, then writes the newest state once", async () => {

@@ -28,6 +28,8 @@ export interface Store extends StoreOperations {
   readonly ui: UiState;
   /** Time of the last completed save, 0 before the first. */
   readonly lastSaved: number;
+  /** Why the last save failed, null once one succeeds (or before any failed). */
+  readonly saveError: string | null;
   /** Grows with every change of the configuration (quiet ones, undo and redo included). */
   readonly revision: number;
 
@@ -60,6 +62,7 @@ export function createStore({ saveConfig, onSaveError, now = Date.now, timers = 
   let cfg = defaultConfig();
   let ui = startUi();
   let lastSaved = 0;
+  let saveError: string | null = null;
   let revision = 0;
   const history = createUndoHistory();
   const listeners = new Set<Listener>();
@@ -76,9 +79,11 @@ export function createStore({ saveConfig, onSaveError, now = Date.now, timers = 
     try {
       await saveConfig(structuredClone(cfg));
     } catch (error) {
-      onSaveError?.(errorText(error));
+      saveError = errorText(error);
+      onSaveError?.(saveError);
       return;
     }
+    saveError = null;
     lastSaved = now();
     notifyAll(listeners);
   }, timers);
@@ -135,6 +140,9 @@ export function createStore({ saveConfig, onSaveError, now = Date.now, timers = 
     },
     get lastSaved() {
       return lastSaved;
+    },
+    get saveError() {
+      return saveError;
     },
     get revision() {
       return revision;

@@ -58,6 +58,14 @@ describe("the command line's entry on the page", { timeout: 20_000 }, () => {
     expect([lastSaved().deviceWrites, lastSaved().startWithWindows]).toEqual([exported.deviceWrites, exported.startWithWindows]);
   });
 
+  it("fails a request whose configuration could not be saved, instead of answering done", async () => {
+    const cli = await entry();
+    host.fail("save_config", "disk full", 2);
+    await expect(cli.setAutoSwitch(true)).rejects.toThrow("disk full");
+    await expect(cli.importText(cli.exportText())).rejects.toThrow("disk full");
+    await expect(cli.setAutoSwitch(false)).resolves.toBeUndefined();
+  });
+
   it.each([
     ["not JSON", "{oops"],
     ["no profiles list", "[]"],

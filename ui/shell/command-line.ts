@@ -43,6 +43,12 @@ declare global {
 const facts = (profile: Profile | undefined): ProfileFacts | null =>
   profile ? { id: profile.id, slot: profile.slot, name: profile.name } : null;
 
+/** Waits for the configuration to be on disk; a failed save fails the request instead of passing for done. */
+async function saved(store: Store): Promise<void> {
+  await store.flush();
+  if (store.saveError !== null) throw new Error(store.saveError);
+}
+
 export function commandLineEntry(store: Store, sync: SyncEngine): CommandLineEntry {
   const bySlot = (slot: number) => store.cfg.profiles.find((p) => p.slot === slot);
   const byName = (name: string) =>
@@ -58,19 +64,19 @@ export function commandLineEntry(store: Store, sync: SyncEngine): CommandLineEnt
     }),
     findProfile: (query) => facts("slot" in query ? bySlot(query.slot) : byName(query.name)),
     async savedActiveProfile() {
-      await store.flush();
+      await saved(store);
       return active();
     },
     async setAutoSwitch(enabled) {
       store.setAutoSwitch({ enabled });
-      await store.flush();
+      await saved(store);
     },
     exportText: () => configFileText(store),
     async importText(text) {
       const read = parseConfigText(text);
       if (!read.ok) return read;
       applyImportedConfig(store, read.value);
-      await store.flush();
+      await saved(store);
       return { ok: true, value: null };
     },
   };
