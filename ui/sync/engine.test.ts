@@ -274,6 +274,24 @@ describe("writes on", () => {
 });
 
 describe("active profile", () => {
+  it("a switch during a write waits for the write to end", async () => {
+    const { host, store } = await started(imported({ deviceWrites: true }));
+    await settle();
+    host.calls.length = 0;
+    const release = host.hold("write_button_table");
+    store.setAction("wheelClick", "primary", { kind: "fn", id: "mouse.right" });
+    await vi.advanceTimersByTimeAsync(1200);
+    store.setActiveProfile(store.cfg.profiles[2]!.id);
+    await settle();
+    expect(host.commands("set_active_profile")).toEqual([]);
+    release();
+    await settle();
+    expect(host.calls.map(([cmd]) => cmd).filter((cmd) => cmd !== "swarm_running" && cmd !== "save_state")).toEqual([
+      "write_button_table", "read_button_table", "set_active_profile",
+    ]);
+    expect(host.commands("set_active_profile")).toEqual([{ profile: 2 }]);
+  });
+
   it.each([
     ["auto-switch", (id: string) => ({ profileId: id, exe: "game.exe" })],
     ["tray-profile", (id: string) => ({ profileId: id })],
@@ -358,6 +376,37 @@ describe("restore", () => {
     expect(await restoring).toEqual({ ok: false, error: "device gone" });
     expect(engine.state.phase).toBe("offline");
     expect(stored()).toBe(backup.slots["0:15"]);
+  });
+
+  it("asked while a connection runs, waits for it and keeps the slots it put back in the record", async () => {
+    const { host, store, engine } = await started(null);
+    const backup = host.state.get("mouseBackup") as { slots: Record<string, string> };
+    store.mutate((c) => {
+      c.macros[0]!.playback.gapMs = 200;
+      c.deviceWrites = true;
+    });
+    await settle();
+    host.calls.length = 0;
+    const releaseConnection = host.hold("device_status");
+    void engine.connect();
+    const releaseTable = host.hold("write_button_table");
+    host.fail("write_button_table", "device gone");
+    const restoring = engine.restore();
+    await settle(); // a restore that does not wait has put the slots back and waits on its first table
+    releaseConnection();
+    await settle();
+    releaseTable();
+    await settle();
+    expect(await restoring).toEqual({ ok: false, error: "device gone" });
+    const reading = host.access.readMacroSlot(0, 15);
+    await settle(1000);
+    const version = (hex: string | undefined) => (hex === backup.slots["0:15"] ? "backup" : "configuration");
+    const recorded = (host.state.get("written") as Record<string, string>)["m:0:15"];
+    // The failed restore is undone by the next run, which only happens when the record saw the slot go back.
+    expect({ record: version(recorded), mouse: version(toHex((await reading)!)) }).toEqual({ record: "configuration", mouse: "configuration" });
+    const mouseWork = host.calls.map(([cmd]) => cmd).filter((cmd) => /^(read|write)_/.test(cmd));
+    expect(mouseWork.slice(0, 6)).toEqual([...Array<string>(5).fill("read_button_table"), "write_macro_slot"]);
+    expect(engine.state.phase).toBe("idle");
   });
 
   it("writes the slots then the tables back, re-reads, and keeps unused library macros", async () => {
