@@ -206,6 +206,23 @@ describe("writes on", () => {
     expect(engine.state.phase).toBe("idle");
   });
 
+  it("a run falling due while a connection runs waits for the connection to end", async () => {
+    const { host, store, engine } = await started(imported({ deviceWrites: true }));
+    await settle();
+    host.calls.length = 0;
+    const release = host.hold("device_status");
+    void engine.connect();
+    await vi.advanceTimersByTimeAsync(0);
+    store.setAction("wheelClick", "primary", { kind: "fn", id: "mouse.right" });
+    await vi.advanceTimersByTimeAsync(1200);
+    expect(writes(host)).toEqual([]);
+    release();
+    await settle();
+    const mouseWork = host.calls.map(([cmd]) => cmd).filter((cmd) => /^(read|write)_/.test(cmd));
+    expect(mouseWork).toEqual([...Array<string>(5).fill("read_button_table"), "write_button_table", "read_button_table"]);
+    expect(engine.state.phase).toBe("idle");
+  });
+
   it("a profile with wheel.up before the tables were read ends blocked, then writes the mouse's own entry", async () => {
     const host = testHost();
     host.fail("read_button_table", "no ACK from the mouse");
