@@ -206,7 +206,10 @@ describe("writes on", () => {
     expect(engine.state.phase).toBe("idle");
   });
 
-  it("a run falling due while a connection runs waits for the connection to end", async () => {
+  it.each([
+    ["writes after its reads", true, [...Array<string>(5).fill("read_button_table"), "write_button_table", "read_button_table"], "idle"],
+    ["writes nothing when it finds the mouse gone", false, [], "offline"],
+  ])("a run falling due while a connection runs waits for it, then %s", async (_, connected, mouseWork, phase) => {
     const { host, store, engine } = await started(imported({ deviceWrites: true }));
     await settle();
     host.calls.length = 0;
@@ -216,11 +219,11 @@ describe("writes on", () => {
     store.setAction("wheelClick", "primary", { kind: "fn", id: "mouse.right" });
     await vi.advanceTimersByTimeAsync(1200);
     expect(writes(host)).toEqual([]);
+    host.status.connected = connected;
     release();
     await settle();
-    const mouseWork = host.calls.map(([cmd]) => cmd).filter((cmd) => /^(read|write)_/.test(cmd));
-    expect(mouseWork).toEqual([...Array<string>(5).fill("read_button_table"), "write_button_table", "read_button_table"]);
-    expect(engine.state.phase).toBe("idle");
+    expect(host.calls.map(([cmd]) => cmd).filter((cmd) => /^(read|write)_/.test(cmd))).toEqual(mouseWork);
+    expect(engine.state).toMatchObject({ phase, error: null });
   });
 
   it("a profile with wheel.up before the tables were read ends blocked, then writes the mouse's own entry", async () => {

@@ -31,7 +31,7 @@ export function createWriter(session: Session, active: ActiveProfile): Writer {
   const { store, access, timers, log, known, written } = session;
   let timer: unknown;
   let queued = false;
-  /** Set by every change; a run reads it between writes and plans again. */
+  /** Set each time a run falls due; the run looks at it between writes and plans again. */
   let rerun = false;
 
   function cancel(): void {
@@ -120,7 +120,8 @@ export function createWriter(session: Session, active: ActiveProfile): Writer {
 
   async function run(): Promise<void> {
     try {
-      await passes();
+      // The mouse went while the run waited its turn: the next connection plans again.
+      if (session.state.phase !== "offline") await passes();
     } catch (error) {
       const text = errorText(error);
       log.add("ERREUR écriture : " + text);
