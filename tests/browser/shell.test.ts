@@ -211,8 +211,9 @@ describe("profile menu", () => {
     const page = await started(await newSession());
     await chooseInProfileMenu(page, "3 · Profile 3");
     await page.click("#ctx-profile");
-    const offered = await page.locator(".menu .menu-item .menu-label", { hasText: "→" }).allTextContents();
-    expect(offered).toEqual(["→ 1 · Profile 1", "→ 2 · Profile 2", "→ 4 · Profile 4", "→ 5 · Profile 5"]);
+    const offered = page.locator(".menu .menu-item .menu-label", { hasText: "→" });
+    await offered.first().waitFor();
+    expect(await offered.allTextContents()).toEqual(["→ 1 · Profile 1", "→ 2 · Profile 2", "→ 4 · Profile 4", "→ 5 · Profile 5"]);
   });
 });
 
