@@ -5,12 +5,12 @@
 #include <cstring>
 #include <memory>
 
-#include "app/app_context.h"
 #include "app/command_line.h"
-#include "app/profile_switch.h"
 #include "app/remote_requests.h"
 #include "build_settings.h"
 #include "cli/cli_main.h"
+#include "core/profile_switch.h"
+#include "ipc/app_context.h"
 #include "ipc/registry.h"
 #include "mouse/commands.h"
 #include "mouse/status_poller.h"
@@ -20,9 +20,9 @@
 #include "procwatch/procwatch_commands.h"
 #include "storage/storage_commands.h"
 #include "system/system_commands.h"
-#include "update/update_commands.h"
 #include "tray/tray.h"
 #include "tray/tray_commands.h"
+#include "update/update_commands.h"
 
 namespace qs {
 namespace {
@@ -35,12 +35,12 @@ bool started_hidden(int argc, char** argv) {
 }
 
 // Each module registers its own commands.
-void register_commands(ipc::Registry& registry, AppContext& app,
+void register_commands(ipc::Registry& registry, AppContext& app, GuardedDevice& device,
                        std::shared_ptr<procwatch::ProcessWatch> processes) {
   storage::register_storage_commands(registry, app);
   procwatch::register_procwatch_commands(registry, std::move(processes));
   system::register_system_commands(registry);
-  mouse::register_mouse_commands(registry, app);
+  mouse::register_mouse_commands(registry, app, device);
   update::register_update_commands(registry, app);
   tray::register_tray_commands(registry, app);
 }
@@ -59,10 +59,11 @@ void run_app(int argc, char** argv, AppExtras extras) {
   ipc::Registry registry(executor);
   // One listing for the commands and the automatic switch.
   auto processes = std::make_shared<procwatch::ProcessWatch>();
-  register_commands(registry, app, processes);
+  GuardedDevice device;
+  register_commands(registry, app, device, processes);
 
-  ProfileSwitch switch_profile = [&app](std::uint8_t index) {
-    (void)mouse::switch_profile(app.shared(), app.sleeper(), index);
+  ProfileSwitch switch_profile = [&app, &device](std::uint8_t index) {
+    (void)mouse::switch_profile(device, app.sleeper(), index);
   };
 
   std::unique_ptr<tray::Tray> tray_icon;
@@ -86,7 +87,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
     });
     if (!hidden) app.show_main_window();
     // The status poller, then the automatic switch thread.
-    mouse::start_status_poller(app);
+    mouse::start_status_poller(app, device);
     procwatch::start_auto_switch(app, switch_profile, processes);
     if (extras.after_setup) extras.after_setup(app, shell);
     return {};

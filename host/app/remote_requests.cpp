@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/app_context.h"
+#include "ipc/app_context.h"
 #include "ipc/registry.h"
 #include "storage/file_io.h"
 #include "tray/tray.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "app/app_context.h"
+#include "ipc/app_context.h"
 #include "ipc/registry.h"
 #include "mouse/device_slot.h"
 #include "mouse/operations.h"
@@ -27,9 +27,9 @@ const ipc::ArgSpec kBytes{"bytes", ArgType::bytes};
 // `budget_ms`, unless `refused` turns it down once the mouse is held, and turns its
 // result into the command's reply.
 template <class Op, class ToJson>
-Reply on_mouse(AppContext& app, std::uint32_t budget_ms, Op op, ToJson to_json, const Refusal& refused = {}) {
+Reply on_mouse(AppContext& app, GuardedDevice& device, std::uint32_t budget_ms, Op op, ToJson to_json, const Refusal& refused = {}) {
   auto result = with_mouse(
-      app.shared().device,
+      device,
       [&](OpenMouse& mouse) {
         Transport wire(mouse, app.sleeper(), budget_ms);
         return op(wire);
@@ -53,7 +53,7 @@ OnBlock progress(AppContext& app) {
 
 }  // namespace
 
-void register_mouse_commands(ipc::Registry& registry, AppContext& app) {
+void register_mouse_commands(ipc::Registry& registry, AppContext& app, GuardedDevice& device) {
   // Checked when the write is asked for, and again once it holds the mouse: a write
   // still waiting when the user turns writing off never goes out.
   auto writes_gate = [&app](const Args&) { return writes_refused(app.shared()); };
@@ -62,24 +62,24 @@ void register_mouse_commands(ipc::Registry& registry, AppContext& app) {
   auto lane = std::make_shared<ipc::SerialWorker>(app.executor());
 
   registry.add({"device_status", {}, ipc::RunsOn::worker,
-                [&app](const Args&) -> Reply {
-                  return device_status_reply(device_status(app.shared(), app.sleeper()));
+                [&app, &device](const Args&) -> Reply {
+                  return device_status_reply(device_status(device, app.sleeper()));
                 },
                 {}, lane});
 
   registry.add({"read_button_table", {kProfile}, ipc::RunsOn::worker,
-                [&app](const Args& args) {
+                [&app, &device](const Args& args) {
                   return on_mouse(
-                      app, read_budget(kButtonTableSize),
+                      app, device, read_budget(kButtonTableSize),
                       [&](Transport& wire) { return read_button_table(wire, args.byte("profile")); },
                       [](const Bytes& table) { return json(table); });
                 },
                 {}, lane});
 
   registry.add({"read_macro_slot", {kProfile, kKey}, ipc::RunsOn::worker,
-                [&app](const Args& args) {
+                [&app, &device](const Args& args) {
                   return on_mouse(
-                      app, read_budget(kMacroStructSize),
+                      app, device, read_budget(kMacroStructSize),
                       [&](Transport& wire) {
                         return read_macro_slot(wire, args.byte("profile"), args.byte("key"));
                       },
@@ -88,9 +88,9 @@ void register_mouse_commands(ipc::Registry& registry, AppContext& app) {
                 {}, lane});
 
   registry.add({"write_button_table", {kProfile, kBytes}, ipc::RunsOn::worker,
-                [&app, writes_off](const Args& args) {
+                [&app, &device, writes_off](const Args& args) {
                   return on_mouse(
-                      app, write_budget(kButtonTableSize),
+                      app, device, write_budget(kButtonTableSize),
                       [&](Transport& wire) {
                         return write_button_table(wire, args.byte("profile"), args.bytes("bytes"),
                                                   progress(app));
@@ -100,9 +100,9 @@ void register_mouse_commands(ipc::Registry& registry, AppContext& app) {
                 writes_gate, lane});
 
   registry.add({"write_macro_slot", {kProfile, kKey, kBytes}, ipc::RunsOn::worker,
-                [&app, writes_off](const Args& args) {
+                [&app, &device, writes_off](const Args& args) {
                   return on_mouse(
-                      app, write_budget(kMacroStructSize),
+                      app, device, write_budget(kMacroStructSize),
                       [&](Transport& wire) {
                         return write_macro_slot(wire, args.byte("profile"), args.byte("key"),
                                                 args.bytes("bytes"), progress(app));
@@ -112,8 +112,8 @@ void register_mouse_commands(ipc::Registry& registry, AppContext& app) {
                 writes_gate, lane});
 
   registry.add({"set_active_profile", {kProfile}, ipc::RunsOn::worker,
-                [&app](const Args& args) -> Reply {
-                  auto switched = switch_profile(app.shared(), app.sleeper(), args.byte("profile"));
+                [&app, &device](const Args& args) -> Reply {
+                  auto switched = switch_profile(device, app.sleeper(), args.byte("profile"));
                   if (!switched) return std::unexpected(switched.error());
                   return nullptr;
                 },

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mouse/open_mouse.h"
+
 namespace qs {
 class AppContext;
 namespace ipc {
@@ -13,6 +15,6 @@ namespace qs::mouse {
 // write_macro_slot and set_active_profile: one worker runs them in the order called,
 // each within its deadline; the writes stay behind the write switch, checked when
 // asked for and again once they hold the mouse.
-void register_mouse_commands(ipc::Registry& registry, AppContext& app);
+void register_mouse_commands(ipc::Registry& registry, AppContext& app, GuardedDevice& device);
 
 }  // namespace qs::mouse

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "app/shared.h"
 #include "mouse/discovery.h"
+#include "mouse/open_mouse.h"
 
 namespace qs::mouse {
 
@@ -33,7 +33,7 @@ using Refusal = std::function<std::optional<std::string>()>;
 // operation rediscovers it; a `refused` answer, asked first, leaves the slot as it is.
 // A poisoned slot reads as "lock".
 template <class Op>
-auto with_mouse(Guarded<DeviceSlot>& device, Op&& op, const Refusal& refused = {})
+auto with_mouse(GuardedDevice& device, Op&& op, const Refusal& refused = {})
     -> std::invoke_result_t<Op, OpenMouse&> {
   using Result = std::invoke_result_t<Op, OpenMouse&>;
   auto locked = device.with([&](DeviceSlot& slot) -> Result {

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
+
+#include "core/guarded.h"
 
 namespace qs {
 
@@ -26,5 +29,10 @@ struct OpenMouse {
   std::uint8_t target = 0;
   LinkKind link = LinkKind::wired;
 };
+
+// The mouse while it is open: empty until discovered, and again after any failure.
+// One per process, behind its own lock; whoever talks to the mouse holds it.
+using DeviceSlot = std::optional<OpenMouse>;
+using GuardedDevice = Guarded<DeviceSlot>;
 
 }  // namespace qs

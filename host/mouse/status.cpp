@@ -22,8 +22,8 @@ std::optional<MouseStatus> probe_status(DeviceSlot& slot, Sleeper& sleeper) {
   return MouseStatus{(*reply)[kBatteryOffset], (*mouse)->link};
 }
 
-std::optional<MouseStatus> device_status(Shared& shared, Sleeper& sleeper) {
-  auto status = shared.device.with([&](DeviceSlot& slot) { return probe_status(slot, sleeper); });
+std::optional<MouseStatus> device_status(GuardedDevice& device, Sleeper& sleeper) {
+  auto status = device.with([&](DeviceSlot& slot) { return probe_status(slot, sleeper); });
   return status ? *status : std::nullopt;
 }
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/shared.h"
-#include "app/sleeper.h"
+#include "core/sleeper.h"
+#include "mouse/open_mouse.h"
 
 namespace qs::mouse {
 
@@ -23,7 +23,7 @@ std::optional<MouseStatus> probe_status(DeviceSlot& slot, Sleeper& sleeper);
 
 // The probe for the device_status command: waits for the slot; a poisoned slot reads
 // as not connected.
-std::optional<MouseStatus> device_status(Shared& shared, Sleeper& sleeper);
+std::optional<MouseStatus> device_status(GuardedDevice& device, Sleeper& sleeper);
 
 // {connected, simulated, name, via, battery}
 nlohmann::json device_status_reply(const std::optional<MouseStatus>& status);

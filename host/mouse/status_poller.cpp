@@ -1,7 +1,7 @@
 #include "mouse/status_poller.h"
 
-#include "app/app_context.h"
-#include "app/detached_thread.h"
+#include "core/detached_thread.h"
+#include "ipc/app_context.h"
 #include "mouse/status.h"
 
 namespace qs::mouse {
@@ -14,9 +14,9 @@ StatusLink cache_link(const std::optional<MouseStatus>& status) {
 
 }  // namespace
 
-bool poll_status_once(AppContext& app) {
+bool poll_status_once(AppContext& app, GuardedDevice& device) {
   Shared& shared = app.shared();
-  auto outcome = shared.device.try_with([&](DeviceSlot& slot) {
+  auto outcome = device.try_with([&](DeviceSlot& slot) {
     auto status = probe_status(slot, app.sleeper());
     // Still holding the device slot: the order is always device slot, then status cache.
     // A poisoned cache stays as it is.
@@ -32,14 +32,14 @@ bool poll_status_once(AppContext& app) {
   return true;
 }
 
-void run_status_poller(AppContext& app, std::stop_token stop) {
+void run_status_poller(AppContext& app, GuardedDevice& device, std::stop_token stop) {
   for (app.sleeper().sleep_ms(kFirstPollDelay); !stop.stop_requested(); app.sleeper().sleep_ms(kPollPeriod)) {
-    poll_status_once(app);
+    poll_status_once(app, device);
   }
 }
 
-void start_status_poller(AppContext& app) {
-  spawn_detached([&app] { run_status_poller(app); });
+void start_status_poller(AppContext& app, GuardedDevice& device) {
+  spawn_detached([&app, &device] { run_status_poller(app, device); });
 }
 
 }  // namespace qs::mouse

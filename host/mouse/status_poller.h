@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <stop_token>
 
+#include "mouse/open_mouse.h"
+
 namespace qs {
 class AppContext;
 }
@@ -15,12 +17,12 @@ inline constexpr std::uint32_t kPollPeriod = 30000;
 // One cycle: probe the mouse if the device slot is free right now, record the outcome
 // in the status cache, emit `device-status` and refresh the tray. A busy or poisoned
 // slot skips the cycle; returns whether it ran.
-bool poll_status_once(AppContext& app);
+bool poll_status_once(AppContext& app, GuardedDevice& device);
 
 // The poller's loop: the first cycle after 4 s, then one every 30 s until `stop`.
-void run_status_poller(AppContext& app, std::stop_token stop = {});
+void run_status_poller(AppContext& app, GuardedDevice& device, std::stop_token stop = {});
 
 // The poller on its own detached thread, for the life of the process.
-void start_status_poller(AppContext& app);
+void start_status_poller(AppContext& app, GuardedDevice& device);
 
 }  // namespace qs::mouse

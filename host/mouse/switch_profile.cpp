@@ -5,8 +5,8 @@
 
 namespace qs::mouse {
 
-std::expected<void, std::string> switch_profile(Shared& shared, Sleeper& sleeper, std::uint8_t index) {
-  return with_mouse(shared.device, [&](OpenMouse& mouse) {
+std::expected<void, std::string> switch_profile(GuardedDevice& device, Sleeper& sleeper, std::uint8_t index) {
+  return with_mouse(device, [&](OpenMouse& mouse) {
     Transport wire(mouse, sleeper, kExchangeBudget);
     return set_profile(wire, index);
   });

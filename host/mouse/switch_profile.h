@@ -4,8 +4,8 @@
 #include <expected>
 #include <string>
 
-#include "app/shared.h"
-#include "app/sleeper.h"
+#include "core/sleeper.h"
+#include "mouse/open_mouse.h"
 
 namespace qs::mouse {
 
@@ -14,6 +14,6 @@ namespace qs::mouse {
 // for the acknowledgement, within kExchangeBudget. Any failure ("profile out of range"
 // included) empties the slot; a poisoned slot is "lock". Not subject to the write
 // switch.
-std::expected<void, std::string> switch_profile(Shared& shared, Sleeper& sleeper, std::uint8_t index);
+std::expected<void, std::string> switch_profile(GuardedDevice& device, Sleeper& sleeper, std::uint8_t index);
 
 }  // namespace qs::mouse

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sleeper.h"
+#include "core/sleeper.h"
 #include "mouse/open_mouse.h"
 
 namespace qs::mouse {

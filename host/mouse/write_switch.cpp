@@ -1,6 +1,6 @@
 #include "mouse/write_switch.h"
 
-#include "app/config_fields.h"
+#include "core/config_fields.h"
 
 namespace qs::mouse {
 

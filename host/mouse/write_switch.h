@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shared.h"
+#include "core/shared.h"
 
 namespace qs::mouse {
 

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "app/app_context.h"
-#include "app/config_fields.h"
-#include "app/detached_thread.h"
+#include "core/config_fields.h"
+#include "core/detached_thread.h"
+#include "ipc/app_context.h"
 #include "procwatch/auto_switch_rule.h"
 
 namespace qs::procwatch {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "app/profile_switch.h"
-#include "app/shared.h"
-#include "app/sleeper.h"
+#include "core/profile_switch.h"
+#include "core/shared.h"
+#include "core/sleeper.h"
 #include "ipc/event_sink.h"
 #include "procwatch/process_watch.h"
 

@@ -1,6 +1,6 @@
 #include "procwatch/auto_switch_rule.h"
 
-#include "app/config_fields.h"
+#include "core/config_fields.h"
 
 namespace qs::procwatch {
 namespace {

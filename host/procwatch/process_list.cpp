@@ -11,7 +11,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app/unique_fd.h"
+#include "core/unique_fd.h"
 #include "procwatch/kept_descriptors.h"
 
 namespace qs::procwatch {

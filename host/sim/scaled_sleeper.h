@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/sleeper.h"
+#include "core/sleeper.h"
 
 namespace qs::sim {
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "app/unique_fd.h"
+#include "core/unique_fd.h"
 
 namespace qs::storage {
 namespace {

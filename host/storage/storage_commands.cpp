@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "app/app_context.h"
+#include "ipc/app_context.h"
 #include "ipc/registry.h"
 #include "storage/config_dir.h"
 #include "storage/json_file.h"

@@ -1,7 +1,7 @@
 #include "tray/menu_handler.h"
 
-#include "app/app_context.h"
-#include "app/config_fields.h"
+#include "core/config_fields.h"
+#include "ipc/app_context.h"
 
 namespace qs::tray {
 

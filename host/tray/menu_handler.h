@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/profile_switch.h"
+#include "core/profile_switch.h"
 #include "ipc/serial_worker.h"
 
 namespace qs {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app_context.h"
+#include "ipc/app_context.h"
 #include "tray/icon_theme.h"
 #include "tray/menu_handler.h"
 #include "tray/status_notifier.h"

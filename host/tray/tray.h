@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/profile_switch.h"
+#include "core/profile_switch.h"
 
 namespace qs {
 class AppContext;

@@ -1,6 +1,6 @@
 #include "tray/tray_commands.h"
 
-#include "app/app_context.h"
+#include "ipc/app_context.h"
 #include "ipc/registry.h"
 
 namespace qs::tray {

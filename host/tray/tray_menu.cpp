@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/config_fields.h"
+#include "core/config_fields.h"
 
 namespace qs::tray {
 namespace {

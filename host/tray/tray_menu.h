@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/shared.h"
+#include "core/shared.h"
 
 namespace qs::tray {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shared.h"
+#include "core/shared.h"
 #include "tray/tray_icon.h"
 
 namespace qs::tray {

@@ -3,7 +3,7 @@
 #include <glib.h>
 #include <unistd.h>
 
-#include "app/app_context.h"
+#include "ipc/app_context.h"
 #include "ipc/registry.h"
 #include "system/own_executable.h"
 #include "update/script_launcher.h"

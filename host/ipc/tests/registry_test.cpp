@@ -3,7 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/guarded.h"
+#include "core/guarded.h"
 #include "ipc/registry.h"
 #include "ipc/tests/fake_executor.h"
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "app/app_context.h"
-#include "app/tests/poison.h"
+#include "core/tests/poison.h"
+#include "ipc/app_context.h"
 #include "ipc/registry.h"
 #include "ipc/tests/fake_executor.h"
 #include "ipc/tests/recording_sink.h"
@@ -20,19 +20,20 @@ using ipc::testing::RecordingSink;
 struct AppTest : MouseTest {
   ipc::testing::FakeExecutor executor;
   AppContext app{executor, sleeper};
+  GuardedDevice device;
   ipc::Registry registry{executor};
   RecordingSink sink;
 
   void SetUp() override {
     MouseTest::SetUp();
     app.attach_events(&sink);
-    register_mouse_commands(registry, app);
+    register_mouse_commands(registry, app, device);
   }
 
   // A new bus for the next case of a table, with the device slot emptied.
   void restart_bus() {
     fresh_bus();
-    (void)app.shared().device.with([](DeviceSlot& slot) { slot.reset(); });
+    (void)device.with([](DeviceSlot& slot) { slot.reset(); });
   }
 
   void allow_writes(bool on = true) {
@@ -48,10 +49,10 @@ struct AppTest : MouseTest {
   }
 
   bool slot_filled() {
-    return app.shared().device.with([](DeviceSlot& slot) { return slot.has_value(); }).value_or(false);
+    return device.with([](DeviceSlot& slot) { return slot.has_value(); }).value_or(false);
   }
 
-  void poison_device_slot() { qs::testing::poison(app.shared().device); }
+  void poison_device_slot() { qs::testing::poison(device); }
 
   std::vector<std::pair<int, int>> progress() const {
     std::vector<std::pair<int, int>> out;

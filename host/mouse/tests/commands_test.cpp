@@ -333,9 +333,10 @@ TEST_F(CommandsTest, ParallelWritesRunOneAfterTheOther) {
   sim::plug(Link::dongle);
   ThreadExecutor threads;
   AppContext parallel(threads, sleeper);
+  GuardedDevice parallel_device;
   parallel.attach_events(&sink);
   ipc::Registry parallel_registry(threads);
-  register_mouse_commands(parallel_registry, parallel);
+  register_mouse_commands(parallel_registry, parallel, parallel_device);
   (void)parallel.shared().config.with([](json& c) { c = {{"deviceWrites", true}}; });
 
   auto table = sim::factory_memory().tables[1];
@@ -343,7 +344,7 @@ TEST_F(CommandsTest, ParallelWritesRunOneAfterTheOther) {
   std::vector<ipc::Reply> replies;
   // Both are asked for while the slot is taken: one worker waits for it, the other
   // write waits behind that worker.
-  (void)parallel.shared().device.with([&](DeviceSlot&) {
+  (void)parallel_device.with([&](DeviceSlot&) {
     parallel_registry.dispatch("write_button_table", {{"profile", 1}, {"bytes", table}},
                                [&](ipc::Reply r) { replies.push_back(std::move(r)); });
     parallel_registry.dispatch("write_macro_slot", {{"profile", 3}, {"key", 7}, {"bytes", macro_for(3, 7)}},

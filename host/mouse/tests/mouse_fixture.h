@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/sleeper.h"
+#include "core/sleeper.h"
 #include "mouse/discovery.h"
 #include "mouse/transport.h"
 #include "sim/emulator.h"

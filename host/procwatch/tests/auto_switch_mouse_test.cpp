@@ -17,18 +17,19 @@ TEST(AutoSwitchMouseTest, SwitchesTheEmulatedMouseAndEmptiesTheSlotOnRefusal) {
   sim::plug(sim::Link::dongle);
   testing::ProcFixture proc;
   Shared shared;
+  GuardedDevice device;
   RecordingSleeper sleeper;
   ipc::testing::RecordingSink sink;
   ProcessWatch processes(proc.root());
   AutoSwitch watch(shared, sink,
-                   [&](std::uint8_t index) { (void)mouse::switch_profile(shared, sleeper, index); },
+                   [&](std::uint8_t index) { (void)mouse::switch_profile(device, sleeper, index); },
                    processes);
   (void)shared.config.with([](json& c) {
     c = json::parse(R"({"autoSwitch": {"enabled": true, "defaultProfileId": "p7"}, "profiles": [
       {"id": "p3", "slot": 3, "apps": ["game.exe"]}, {"id": "p7", "slot": 7}]})");
   });
   auto mouse_open = [&] {
-    return shared.device.with([](DeviceSlot& slot) { return slot.has_value(); }).value_or(false);
+    return device.with([](DeviceSlot& slot) { return slot.has_value(); }).value_or(false);
   };
 
   proc.add_program(42, "C:\\Games\\Game.EXE", 10);

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/tests/poison.h"
+#include "core/tests/poison.h"
 #include "ipc/tests/recording_sink.h"
 #include "procwatch/auto_switch.h"
 #include "procwatch/tests/proc_fixture.h"

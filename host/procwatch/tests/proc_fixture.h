@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/tests/temp_dir.h"
+#include "core/tests/temp_dir.h"
 
 namespace qs::procwatch::testing {
 

@@ -11,8 +11,8 @@
 #include <map>
 #include <memory>
 
-#include "app/tests/temp_dir.h"
-#include "app/unique_fd.h"
+#include "core/tests/temp_dir.h"
+#include "core/unique_fd.h"
 #include "procwatch/process_list.h"
 #include "procwatch/tests/proc_fixture.h"
 

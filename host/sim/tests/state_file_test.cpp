@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/tests/temp_dir.h"
+#include "core/tests/temp_dir.h"
 #include "sim/factory.h"
 #include "sim/state_file.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/tests/temp_dir.h"
+#include "core/tests/temp_dir.h"
 #include "storage/file_io.h"
 #include "storage/kept_file.h"
 

@@ -12,11 +12,11 @@
 #include <system_error>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/tests/poison.h"
+#include "core/tests/poison.h"
+#include "ipc/app_context.h"
 #include "ipc/registry.h"
-#include "ipc/tests/recording_sink.h"
 #include "ipc/tests/fake_executor.h"
+#include "ipc/tests/recording_sink.h"
 #include "storage/config_dir.h"
 #include "storage/file_io.h"
 #include "storage/json_file.h"

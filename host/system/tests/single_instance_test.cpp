@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/tests/temp_dir.h"
+#include "core/tests/temp_dir.h"
 
 namespace qs::system {
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/tests/temp_dir.h"
+#include "core/tests/temp_dir.h"
 #include "tray/icon_theme.h"
 
 namespace qs::tray {

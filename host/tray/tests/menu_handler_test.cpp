@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/app_context.h"
-#include "app/tests/poison.h"
+#include "core/tests/poison.h"
+#include "ipc/app_context.h"
 #include "ipc/tests/fake_executor.h"
 #include "ipc/tests/recording_sink.h"
 #include "tray/menu_handler.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "app/app_context.h"
+#include "ipc/app_context.h"
 #include "mouse/switch_profile.h"
 #include "sim/emulator.h"
 #include "tray/status_notifier.h"
@@ -178,6 +178,7 @@ class TrayDbusTest : public ::testing::Test {
   ipc::GlibExecutor executor;
   RecordingSleeper sleeper;
   AppContext app{executor, sleeper};
+  GuardedDevice device;
   Log log;
 
   // Profile items finish on a worker: waits for the log to hold `count` lines.
@@ -338,14 +339,14 @@ TEST_F(TrayDbusTest, GroupCallsTakeEachIdOnceAndNoMoreThanTheCap) {
   }
 }
 
-bool mouse_open(Shared& shared) {
-  return shared.device.with([](DeviceSlot& slot) { return slot.has_value(); }).value_or(false);
+bool mouse_open(GuardedDevice& device) {
+  return device.with([](DeviceSlot& slot) { return slot.has_value(); }).value_or(false);
 }
 
 TEST_F(TrayDbusTest, ProfileItemsSwitchTheEmulatedMouse) {
   sim::reset();
   const int cable = sim::plug(sim::Link::wired);
-  create_tray([this](std::uint8_t index) { (void)mouse::switch_profile(app.shared(), sleeper, index); });
+  create_tray([this](std::uint8_t index) { (void)mouse::switch_profile(device, sleeper, index); });
   const std::string item = registered_item();
   std::map<std::string, std::int32_t> number;
   for (const auto& shown : read_menu(client, item)) number[shown.line] = shown.number;
@@ -353,12 +354,12 @@ TEST_F(TrayDbusTest, ProfileItemsSwitchTheEmulatedMouse) {
   click(item, number["[x] 2 · My__Game"]);
   log_of(1);
   EXPECT_EQ(sim::memory().active, 1);
-  EXPECT_TRUE(mouse_open(app.shared()));
+  EXPECT_TRUE(mouse_open(device));
 
   click(item, number["[ ] 7 · Broken"]);  // refused: nothing sent, the slot emptied
   log_of(2);
   EXPECT_EQ(sim::memory().active, 1);
-  EXPECT_FALSE(mouse_open(app.shared()));
+  EXPECT_FALSE(mouse_open(device));
 
   sim::unplug(cable);
   click(item, number["[ ] 1 · Default"]);  // no mouse: still told

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/tests/temp_dir.h"
+#include "core/tests/temp_dir.h"
 
 namespace qs::update::testing {
 namespace {

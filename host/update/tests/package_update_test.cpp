@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/tests/temp_dir.h"
+#include "core/tests/temp_dir.h"
 #include "storage/file_io.h"
 #include "update/replace_file.h"
 #include "update/script_launcher.h"

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "app/tests/temp_dir.h"
+#include "core/tests/temp_dir.h"
 #include "storage/file_io.h"
 #include "update/package_signature.h"
 #include "update/replace_file.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/tests/temp_dir.h"
+#include "core/tests/temp_dir.h"
 #include "ipc/registry.h"
 #include "ipc/tests/fake_executor.h"
 #include "storage/file_io.h"

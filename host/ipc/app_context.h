@@ -5,8 +5,8 @@
 #include <memory>
 #include <mutex>
 
-#include "app/shared.h"
-#include "app/sleeper.h"
+#include "core/shared.h"
+#include "core/sleeper.h"
 #include "ipc/event_sink.h"
 #include "ipc/executor.h"
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/guarded.h"
+#include "core/guarded.h"
 
 namespace qs::testing {
 

@@ -3,11 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
-#include "app/guarded.h"
-#include "mouse/open_mouse.h"
+#include "core/guarded.h"
 
 namespace qs {
 
@@ -18,13 +16,10 @@ struct StatusCache {
   StatusLink link = StatusLink::none;
 };
 
-using DeviceSlot = std::optional<OpenMouse>;
-
 // The host's shared state: one per process, each member behind its own mutex.
-// Holders take one member at a time, except the status poller (device slot, then
-// status cache).
+// Holders take one member at a time, except the status poller (the mouse's device
+// slot, then status cache).
 struct Shared {
-  Guarded<DeviceSlot> device;
   Guarded<std::string> ui_lang;
   Guarded<std::string> menu_key;
   Guarded<nlohmann::json> config;  // null until config.json was read or saved

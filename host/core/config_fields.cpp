@@ -1,4 +1,4 @@
-#include "app/config_fields.h"
+#include "core/config_fields.h"
 
 namespace qs {
 

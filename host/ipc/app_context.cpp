@@ -1,4 +1,4 @@
-#include "app/app_context.h"
+#include "ipc/app_context.h"
 
 namespace qs {
 

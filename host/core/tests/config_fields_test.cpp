@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/config_fields.h"
+#include "core/config_fields.h"
 
 namespace qs {
 namespace {
