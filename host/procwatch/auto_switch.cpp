@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "core/config_fields.h"
 #include "core/detached_thread.h"
+#include "core/host_config.h"
 #include "ipc/app_context.h"
 #include "procwatch/auto_switch_rule.h"
 
@@ -16,9 +16,10 @@ AutoSwitch::AutoSwitch(Shared& shared, ipc::EventSink& events, ProfileSwitch swi
     : shared_(shared), events_(events), switch_profile_(std::move(switch_profile)), watch_(watch) {}
 
 void AutoSwitch::cycle() {
-  auto config = shared_.config.copy();
-  if (!config) return;
-  const bool enabled = auto_switch_enabled(*config);
+  auto stored = shared_.config.copy();
+  if (!stored) return;
+  const HostConfig config = read_host_config(*stored);
+  const bool enabled = config.auto_switch;
   watch_.keep_descriptors(enabled);
   if (!enabled) {
     // Turning the switch off and on again applies the next decision even when it is
@@ -27,7 +28,7 @@ void AutoSwitch::cycle() {
     return;
   }
   auto decision =
-      watch_.refreshed([&](std::span<const RunningProgram> programs) { return decide(*config, programs); });
+      watch_.refreshed([&](std::span<const RunningProgram> programs) { return decide(config, programs); });
   if (!decision) return;
   std::string key = decision_key(*decision);
   if (key == last_key_) return;

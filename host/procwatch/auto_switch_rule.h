@@ -1,12 +1,11 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "core/host_config.h"
 #include "procwatch/process_list.h"
 
 namespace qs::procwatch {
@@ -14,7 +13,7 @@ namespace qs::procwatch {
 // The profile the running programs call for.
 struct Decision {
   std::string profile_id;
-  std::uint8_t slot = 1;           // low byte of the profile's slot
+  std::uint8_t slot = 1;
   std::optional<std::string> exe;  // none for the default profile
 
   bool operator==(const Decision&) const = default;
@@ -24,8 +23,7 @@ struct Decision {
 // listing it, in configuration order); with none running, the default profile.
 // Nothing when there are no profiles or the default names none of them. Program
 // names are compared byte for byte with the stored ones, which are normalised.
-std::optional<Decision> decide(const nlohmann::json& config,
-                               std::span<const RunningProgram> programs);
+std::optional<Decision> decide(const HostConfig& config, std::span<const RunningProgram> programs);
 
 // A decision is acted on once: while its key stays the same nothing is done again.
 std::string decision_key(const Decision& decision);

@@ -1,23 +1,22 @@
 #include "tray/menu_handler.h"
 
-#include "core/config_fields.h"
+#include <optional>
+
+#include "core/host_config.h"
 #include "ipc/app_context.h"
 
 namespace qs::tray {
+namespace {
 
 using nlohmann::json;
 
-std::optional<std::uint64_t> profile_slot(const json& config, std::string_view id) {
-  const json* profiles = config_member(config, "profiles");
-  if (profiles == nullptr || !profiles->is_array()) return std::nullopt;
-  for (const json& profile : *profiles) {
-    const json* profile_id = config_member(profile, "id");
-    if (profile_id != nullptr && profile_id->is_string() && profile_id->get_ref<const std::string&>() == id) {
-      return non_negative_integer(config_member(profile, "slot"));
-    }
-  }
-  return std::nullopt;
+// The slot of the first profile with this id, when there is one.
+std::optional<std::uint8_t> profile_slot(const json& config, std::string_view id) {
+  const ProfileConfig* profile = read_host_config(config).profile(id);
+  return profile != nullptr ? std::optional(profile->slot) : std::nullopt;
 }
+
+}  // namespace
 
 void pick_profile(std::string profile_id, AppContext& app, const ProfileSwitch& switch_profile,
                   ipc::SerialWorker& switches, std::function<void()> done) {

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
-#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,9 +12,6 @@ class AppContext;
 }
 
 namespace qs::tray {
-
-// The slot of the first profile with this id, when it is a non-negative integer.
-std::optional<std::uint64_t> profile_slot(const nlohmann::json& config, std::string_view id);
 
 // A profile picked by its id, as a click on its item does: on `switches`, the mouse
 // switches when the profile is known, then the UI layer is told in every case; `done`

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/host_config.h"
 #include "ipc/app_context.h"
 #include "tray/icon_theme.h"
 #include "tray/menu_handler.h"
@@ -36,7 +37,7 @@ std::expected<std::unique_ptr<Tray>, std::string> Tray::create(AppContext& app, 
                                                                ProfileSwitch switch_profile) {
   std::unique_ptr<Tray> tray(new Tray(app, icon_theme_path, switch_profile));
   if (bus != nullptr) {
-    const json config = app.shared().config.copy().value_or(json(nullptr));
+    const HostConfig config = read_host_config(app.shared().config.copy().value_or(json(nullptr)));
     StatusNotifierItem::Options options;
     options.id = "main-tray";
     options.icon_name = kIconName;

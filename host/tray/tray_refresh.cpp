@@ -1,11 +1,13 @@
 #include "tray/tray_refresh.h"
 
+#include "core/host_config.h"
+
 namespace qs::tray {
 
 using nlohmann::json;
 
 void refresh_tray(Shared& shared, TrayIcon* icon) {
-  const json config = shared.config.copy().value_or(json(nullptr));
+  const HostConfig config = read_host_config(shared.config.copy().value_or(json(nullptr)));
   const std::string lang = shared.ui_lang.copy().value_or("");
   const StatusCache status = shared.status.copy().value_or(StatusCache{});
 

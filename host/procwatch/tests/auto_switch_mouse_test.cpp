@@ -12,9 +12,9 @@ namespace {
 using nlohmann::json;
 
 // The automatic switch against the emulated mouse, through the real device slot.
-TEST(AutoSwitchMouseTest, SwitchesTheEmulatedMouseAndEmptiesTheSlotOnRefusal) {
+TEST(AutoSwitchMouseTest, SwitchesTheEmulatedMouseAndEmptiesTheSlotOnFailure) {
   sim::reset();
-  sim::plug(sim::Link::dongle);
+  const int dongle = sim::plug(sim::Link::dongle);
   testing::ProcFixture proc;
   Shared shared;
   GuardedDevice device;
@@ -25,8 +25,8 @@ TEST(AutoSwitchMouseTest, SwitchesTheEmulatedMouseAndEmptiesTheSlotOnRefusal) {
                    [&](std::uint8_t index) { (void)mouse::switch_profile(device, sleeper, index); },
                    processes);
   (void)shared.config.with([](json& c) {
-    c = json::parse(R"({"autoSwitch": {"enabled": true, "defaultProfileId": "p7"}, "profiles": [
-      {"id": "p3", "slot": 3, "apps": ["game.exe"]}, {"id": "p7", "slot": 7}]})");
+    c = json::parse(R"({"autoSwitch": {"enabled": true, "defaultProfileId": "p1"}, "profiles": [
+      {"id": "p3", "slot": 3, "apps": ["game.exe"]}, {"id": "p1", "slot": 1}]})");
   });
   auto mouse_open = [&] {
     return device.with([](DeviceSlot& slot) { return slot.has_value(); }).value_or(false);
@@ -38,11 +38,12 @@ TEST(AutoSwitchMouseTest, SwitchesTheEmulatedMouseAndEmptiesTheSlotOnRefusal) {
   EXPECT_TRUE(mouse_open());
 
   proc.remove(42);
-  watch.cycle();  // the default, slot 7: refused
+  sim::unplug(dongle);
+  watch.cycle();  // the default, with the mouse gone: still announced
   EXPECT_EQ(sim::memory().active, 2);
   EXPECT_FALSE(mouse_open());
   EXPECT_EQ(sink.payloads("auto-switch"), (std::vector<json>{{{"profileId", "p3"}, {"exe", "game.exe"}},
-                                              {{"profileId", "p7"}, {"exe", nullptr}}}));
+                                              {{"profileId", "p1"}, {"exe", nullptr}}}));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(AutoSwitchRuleTest, Decisions) {
       {"a name in two profiles picks the first", config_with(kProfiles), {{"a.exe", 1}},
        Decision{"p2", 2, "a.exe"}},
       {"listed names match the normalised stored one", config_with(kProfiles), {{"game.exe", 1}},
-       Decision{"p4", 1, "game.exe"}},  // a missing slot counts as 1
+       Decision{"p4", 4, "game.exe"}},  // a missing slot takes the first free one
       {"default naming no profile", config_with(kProfiles, "gone"), {}, std::nullopt},
       {"default that is not a text", config_with(kProfiles, 1), {}, std::nullopt},
       {"no profiles", {{"autoSwitch", {{"enabled", true}, {"defaultProfileId", "p1"}}}},
@@ -47,11 +47,11 @@ TEST(AutoSwitchRuleTest, Decisions) {
       {"odd elements and apps are passed over",
        config_with(json::array({7, {{"id", "q"}, {"apps", "a.exe"}},
                                 {{"id", 3}, {"slot", -2}, {"apps", {1, "a.exe"}}}})),
-       {{"a.exe", 1}}, Decision{"", 1, "a.exe"}},
-      {"slot keeps its low byte", config_with(json::array({{{"id", "p"}, {"slot", 258}, {"apps", {"a"}}}})),
-       {{"a", 1}}, Decision{"p", 2, "a"}},
+       {{"a.exe", 1}}, Decision{"", 3, "a.exe"}},
+      {"a slot out of range takes the first free one",
+       config_with(json::array({{{"id", "p"}, {"slot", 258}, {"apps", {"a"}}}})), {{"a", 1}}, Decision{"p", 1, "a"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(decide(c.config, c.running), c.decision) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(decide(read_host_config(c.config), c.running), c.decision) << c.what;
 }
 
 TEST(AutoSwitchRuleTest, KeyJoinsProfileAndProgram) {

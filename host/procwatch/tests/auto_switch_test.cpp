@@ -104,18 +104,17 @@ TEST_F(AutoSwitchTest, NoDecisionKeepsTheLastKey) {
   EXPECT_EQ(cycle(), std::vector<json>{});  // same decision as before the gap
 }
 
-TEST_F(AutoSwitchTest, MissingOrZeroSlotSwitchesToTheFirstProfile) {
-  configure(true, json::array({{{"id", "p1"}}, {{"id", "p0"}, {"slot", 0}, {"apps", {"z"}}}}));
+// As the UI layer places them: p5 keeps slot 1, p1 and p0 take slots 2 and 3.
+TEST_F(AutoSwitchTest, MissingOrInvalidSlotsSwitchToTheFirstFreeSlots) {
+  configure(true, json::array({{{"id", "p1"}},
+                               {{"id", "p0"}, {"slot", 0}, {"apps", {"z"}}},
+                               {{"id", "p5"}, {"slot", 1}, {"apps", {"y"}}}}));
   cycle();
   proc.add_program(5, "z", 5);
   cycle();
-  EXPECT_EQ(switched, (std::vector<int>{0, 0}));
-}
-
-TEST_F(AutoSwitchTest, OutOfRangeSlotIsLeftToTheSwitchAndStillAnnounced) {
-  configure(true, json::array({{{"id", "p7"}, {"slot", 7}}}), "p7");
-  EXPECT_EQ(cycle(), std::vector<json>{event("p7", nullptr)});
-  EXPECT_EQ(switched, (std::vector<int>{6}));
+  proc.add_program(6, "y", 6);
+  cycle();
+  EXPECT_EQ(switched, (std::vector<int>{1, 2, 0}));
 }
 
 TEST_F(AutoSwitchTest, PoisonedConfigurationSkipsTheCycle) {

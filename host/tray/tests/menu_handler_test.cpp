@@ -67,10 +67,12 @@ TEST_F(MenuHandlerTest, ProfileItemsSwitchThenTell) {
   const Case cases[] = {
       {"profile:p1", {"switch 0", told("p1")}},
       {"profile:p3", {"switch 2", told("p3")}},  // the first with that id
-      {"profile:p7", {"switch 6", told("p7")}},  // refused by the switch, still told
-      {"profile:p0", {"switch 0", told("p0")}},
-      {"profile:pbig", {"switch 0", told("pbig")}},  // low byte 0
-      {"profile:pbad", {told("pbad")}},              // slot not an integer: no switch
+      // Invalid slots take the free ones in order, as the UI layer places them: 2, then 4.
+      {"profile:p7", {"switch 1", told("p7")}},
+      {"profile:p0", {"switch 3", told("p0")}},
+      // No slot left for these: no switch, still told.
+      {"profile:pbad", {told("pbad")}},
+      {"profile:pbig", {told("pbig")}},
       {"profile:pnone", {told("pnone")}},
       {"profile:gone", {told("gone")}},
       {"profile:", {told("")}},

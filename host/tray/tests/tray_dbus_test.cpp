@@ -131,7 +131,7 @@ class TrayDbusTest : public ::testing::Test {
     (void)app.shared().config.with([](json& c) {
       c = json::parse(R"({"activeProfileId": "p2", "autoSwitch": {"enabled": true}, "profiles": [
         {"id": "p2", "name": "My_Game", "slot": 2}, {"id": "p1", "name": "Default", "slot": 1},
-        {"id": "p7", "name": "Broken", "slot": 7}]})");
+        {"id": "p3", "name": "Work", "slot": 3}]})");
     });
   }
   ~TrayDbusTest() override {
@@ -212,7 +212,7 @@ TEST_F(TrayDbusTest, MenuStartsInFrenchThenFollowsTheLanguage) {
   create_tray();
   const std::string item = registered_item();
   EXPECT_EQ(lines(read_menu(client, item)),
-            (std::vector<std::string>{"(off) Profils", "[ ] 1 · Default", "[x] 2 · My__Game", "[ ] 7 · Broken",
+            (std::vector<std::string>{"(off) Profils", "[ ] 1 · Default", "[x] 2 · My__Game", "[ ] 3 · Work",
                                       "-", "[x] Changement auto de profil", "-", "Afficher Quillspark",
                                       "Quitter"}));
 
@@ -228,7 +228,7 @@ TEST_F(TrayDbusTest, MenuStartsInFrenchThenFollowsTheLanguage) {
   app.refresh_tray();
   EXPECT_TRUE(pump_until([&] { return layout_updates == 1; }));
   EXPECT_EQ(lines(read_menu(client, item)),
-            (std::vector<std::string>{"(off) Profiles", "[ ] 1 · Default", "[x] 2 · My__Game", "[ ] 7 · Broken",
+            (std::vector<std::string>{"(off) Profiles", "[ ] 1 · Default", "[x] 2 · My__Game", "[ ] 3 · Work",
                                       "-", "[x] Automatic profile switch", "-", "Show Quillspark", "Quit"}));
   app.refresh_tray();  // same key: no new layout
   sync();
@@ -245,7 +245,7 @@ TEST_F(TrayDbusTest, ClicksReachTheMenuHandler) {
 
   click(item, number["(off) Profils"]);
   click(item, number["[ ] 1 · Default"]);
-  click(item, number["[ ] 7 · Broken"]);
+  click(item, number["[ ] 3 · Work"]);
   click(item, number["[x] Changement auto de profil"]);
   click(item, number["Afficher Quillspark"]);
   click(item, number["Quitter"]);
@@ -254,8 +254,8 @@ TEST_F(TrayDbusTest, ClicksReachTheMenuHandler) {
     const bool profile = line.starts_with("switch") || line.starts_with("tray-profile");
     (profile ? on_a_worker : on_the_loop).push_back(line);
   }
-  EXPECT_EQ(on_a_worker, (std::vector<std::string>{"switch 0", R"(tray-profile {"profileId":"p1"})", "switch 6",
-                                                   R"(tray-profile {"profileId":"p7"})"}));
+  EXPECT_EQ(on_a_worker, (std::vector<std::string>{"switch 0", R"(tray-profile {"profileId":"p1"})", "switch 2",
+                                                   R"(tray-profile {"profileId":"p3"})"}));
   EXPECT_EQ(on_the_loop, (std::vector<std::string>{"tray-auto {}", "show", "exit 0"}));
 
   // A click read from the menu before it was rebuilt still reaches its item.
@@ -279,7 +279,7 @@ TEST_F(TrayDbusTest, GroupCallsTakeEachIdOnceAndNoMoreThanTheCap) {
   for (const auto& shown : read_menu(client, item)) number[shown.line] = shown.number;
   const std::int32_t header = number["(off) Profils"];
   const std::int32_t profile = number["[ ] 1 · Default"];
-  const std::int32_t sentinel = number["[ ] 7 · Broken"];
+  const std::int32_t sentinel = number["[ ] 3 · Work"];
   constexpr std::int32_t kUnknown = 99999;
   std::vector<std::int32_t> past_the_cap(DbusMenu::kMaxIds, kUnknown);
   past_the_cap.push_back(profile);
@@ -335,7 +335,7 @@ TEST_F(TrayDbusTest, GroupCallsTakeEachIdOnceAndNoMoreThanTheCap) {
     click(item, sentinel);
     const auto lines = log_of(2 * static_cast<std::size_t>(c.clicks) + 2);
     EXPECT_EQ(std::ranges::count(lines, "switch 0"), c.clicks) << c.name;
-    EXPECT_EQ(lines.back(), R"(tray-profile {"profileId":"p7"})") << c.name;
+    EXPECT_EQ(lines.back(), R"(tray-profile {"profileId":"p3"})") << c.name;
   }
 }
 
@@ -356,15 +356,15 @@ TEST_F(TrayDbusTest, ProfileItemsSwitchTheEmulatedMouse) {
   EXPECT_EQ(sim::memory().active, 1);
   EXPECT_TRUE(mouse_open(device));
 
-  click(item, number["[ ] 7 · Broken"]);  // refused: nothing sent, the slot emptied
+  click(item, number["[ ] 3 · Work"]);
   log_of(2);
-  EXPECT_EQ(sim::memory().active, 1);
-  EXPECT_FALSE(mouse_open(device));
+  EXPECT_EQ(sim::memory().active, 2);
 
   sim::unplug(cable);
-  click(item, number["[ ] 1 · Default"]);  // no mouse: still told
-  EXPECT_EQ(log_of(3), (std::vector<std::string>{R"(tray-profile {"profileId":"p2"})", R"(tray-profile {"profileId":"p7"})",
+  click(item, number["[ ] 1 · Default"]);  // no mouse: still told, the slot emptied
+  EXPECT_EQ(log_of(3), (std::vector<std::string>{R"(tray-profile {"profileId":"p2"})", R"(tray-profile {"profileId":"p3"})",
                                            R"(tray-profile {"profileId":"p1"})"}));
+  EXPECT_FALSE(mouse_open(device));
 }
 
 TEST_F(TrayDbusTest, LeftClickShowsTheWindow) {

@@ -35,42 +35,43 @@ const json kConfig = json::parse(R"({
 })");
 
 TEST(TrayMenuTest, EnglishSortedWithCheckMarks) {
-  EXPECT_EQ(lines(build_tray_menu(kConfig, "en")),
+  EXPECT_EQ(lines(build_tray_menu(read_host_config(kConfig), "en")),
             (std::vector<std::string>{"(off) hdr=Profiles", "[ ] profile:p1=1 · Default",
-                                      "[x] profile:p2=2 · FPS", "[ ] profile:p2b=2 · Twin",
-                                      "[ ] profile:p3=3 · Work", "-",
+                                      "[x] profile:p2=2 · FPS", "[ ] profile:p3=3 · Work",
+                                      "[ ] profile:p2b=4 · Twin", "-",
                                       "[x] auto=Automatic profile switch", "-", "show=Show Quillspark",
                                       "quit=Quit"}));
 }
 
 TEST(TrayMenuTest, FrenchOnlyForFr) {
-  EXPECT_EQ(lines(build_tray_menu(json(nullptr), "fr")),
+  EXPECT_EQ(lines(build_tray_menu(read_host_config(json(nullptr)), "fr")),
             (std::vector<std::string>{"(off) hdr=Profils", "-", "[ ] auto=Changement auto de profil", "-",
                                       "show=Afficher Quillspark", "quit=Quitter"}));
   for (const char* lang : {"", "FR", "de", "en-US"}) {
-    EXPECT_EQ(build_tray_menu(json(nullptr), lang).front().text, "Profiles") << lang;
+    EXPECT_EQ(build_tray_menu(read_host_config(json(nullptr)), lang).front().text, "Profiles") << lang;
   }
 }
 
-// Without an active profile, the records without an id match its empty id.
-TEST(TrayMenuTest, ProfileRecordsFromOddElements) {
+// Odd elements take the free slots in order, as the UI layer places them, and the one
+// left without a slot is not shown; without an active profile nothing is checked.
+TEST(TrayMenuTest, ProfilesFromOddElements) {
   json config = {{"profiles", json::array({{{"id", "a"}, {"slot", 4}},
                                            {{"id", "b"}, {"name", ""}, {"slot", 4}},
                                            {{"id", 7}, {"name", 8}, {"slot", -1}},
                                            "text",
                                            {{"id", "c"}, {"name", "x"}, {"slot", 1.5}},
                                            {{"id", "d"}, {"name", "y"}, {"slot", 6}}})}};
-  EXPECT_EQ(lines(build_tray_menu(config, "en")),
-            (std::vector<std::string>{"(off) hdr=Profiles", "[x] profile:=0 · ?", "[x] profile:=0 · ?",
-                                      "[ ] profile:c=0 · x", "[ ] profile:a=4 · ?", "[ ] profile:b=4 · ",
-                                      "[ ] profile:d=6 · y", "-", "[ ] auto=Automatic profile switch",
+  EXPECT_EQ(lines(build_tray_menu(read_host_config(config), "en")),
+            (std::vector<std::string>{"(off) hdr=Profiles", "[ ] profile:b=1 · ", "[ ] profile:=2 · ?",
+                                      "[ ] profile:=3 · ?", "[ ] profile:a=4 · ?", "[ ] profile:c=5 · x",
+                                      "-", "[ ] auto=Automatic profile switch",
                                       "-", "show=Show Quillspark", "quit=Quit"}));
 }
 
 TEST(TrayMenuTest, AutoSwitchCheckedOnlyForTrue) {
   for (json enabled : {json(1), json("true"), json(false)}) {
     json config = {{"autoSwitch", {{"enabled", enabled}}}};
-    EXPECT_FALSE(build_tray_menu(config, "en")[2].checked) << enabled;
+    EXPECT_FALSE(build_tray_menu(read_host_config(config), "en")[2].checked) << enabled;
   }
 }
 
@@ -94,16 +95,16 @@ TEST(HoverTextTest, Table) {
       {unknown_active, "en", {}, "Quillspark"},
       {json(nullptr), "fr", {0, StatusLink::dongle}, "Quillspark · batterie 0 %"},
   };
-  for (const auto& c : cases) EXPECT_EQ(hover_text(c.config, c.lang, c.status), c.text);
+  for (const auto& c : cases) EXPECT_EQ(hover_text(read_host_config(c.config), c.lang, c.status), c.text);
 }
 
 TEST(MenuKeyTest, ChangesWithEachInput) {
-  const std::string base = menu_key(kConfig, "en");
-  EXPECT_EQ(menu_key(kConfig, "en"), base);
+  const std::string base = menu_key(read_host_config(kConfig), "en");
+  EXPECT_EQ(menu_key(read_host_config(kConfig), "en"), base);
   auto changed = [&](auto edit, std::string lang = "en") {
     json config = kConfig;
     edit(config);
-    return menu_key(config, lang) != base;
+    return menu_key(read_host_config(config), lang) != base;
   };
   EXPECT_TRUE(changed([](json&) {}, "fr"));
   EXPECT_TRUE(changed([](json& c) { c["activeProfileId"] = "p1"; }));
@@ -117,7 +118,7 @@ TEST(MenuKeyTest, ChangesWithEachInput) {
   // A name cannot pass for the separator between two profiles.
   json one = {{"profiles", {{{"id", "a"}, {"name", "x|b|y"}, {"slot", 1}}}}};
   json two = {{"profiles", {{{"id", "a"}, {"name", "x"}, {"slot", 1}}, {{"id", "b"}, {"name", "y"}, {"slot", 1}}}}};
-  EXPECT_NE(menu_key(one, "en"), menu_key(two, "en"));
+  EXPECT_NE(menu_key(read_host_config(one), "en"), menu_key(read_host_config(two), "en"));
 }
 
 }  // namespace

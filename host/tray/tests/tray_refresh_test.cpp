@@ -45,7 +45,7 @@ TEST_F(TrayRefreshTest, RebuildsOnlyWhenTheKeyChangesButAlwaysSetsTheHoverText) 
   ASSERT_EQ(icon.menus.size(), 2u);
   EXPECT_EQ(icon.menus[1][0].text, "Profils");
   EXPECT_EQ(icon.hovers, std::vector<std::string>(4, "Quillspark · Default"));
-  EXPECT_EQ(shared.menu_key.copy().value(), menu_key(shared.config.copy().value(), "fr"));
+  EXPECT_EQ(shared.menu_key.copy().value(), menu_key(read_host_config(shared.config.copy().value()), "fr"));
 }
 
 TEST_F(TrayRefreshTest, HoverTextFollowsTheStatusCache) {
