@@ -7,7 +7,7 @@ export default defineConfig({
   // As the UI build sets it.
   define: { QS_VERSION: JSON.stringify(pkg.version) },
   test: {
-    include: ["ui/**/*.test.ts"],
+    include: ["ui/**/*.test.ts", "scripts/**/*.test.ts"],
     environment: "node",
     passWithNoTests: true,
   },

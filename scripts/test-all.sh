@@ -41,6 +41,17 @@ run_vitest() {
   ' "test-results/$name.json" "test-results/$name.counts"
 }
 
+# run_layers <source root>...: one case per tree, failed when its folders import in a cycle.
+run_layers() {
+  echo "== layers"
+  local passed=0 failed=0 root
+  for root in "$@"; do
+    if node scripts/check-layers.mjs "$root"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+  done
+  echo "$passed $failed" >test-results/layers.counts
+}
+
+run_layers ui
 run_ctest host build '.*' xvfb-run -a dbus-run-session --
 run_ctest host-asan build-asan unit env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 run_vitest ui-unit vitest.config.ts
