@@ -8,7 +8,7 @@ import type { Access } from "./types";
 export { hostBridge, type HostBridge, type WindowAction } from "./bridge";
 export { hostAccess } from "./host-access";
 export { CONFIG_STORAGE_KEY, localAccess, STATE_STORAGE_PREFIX } from "./local-access";
-export { jsonStorage, pageEnv, type JsonStorage, type KeyValueStorage, type PageEnv } from "./page";
+export { jsonStorage, pageEnv, pageStorage, type JsonStorage, type PageEnv } from "./page";
 export { hostFailureText } from "./failure-text";
 export {
   DEVICE_NAME, DOWNLOAD_DONE_EVENT, downloadDoneOf, FILE_KEPT_EVENT, keptFileOf, statusEventOf, type DownloadDone, type KeptFile,

@@ -1,7 +1,8 @@
 import { describe, expect, it, vi } from "vitest";
 import { fromHex, parseButtonTable, decodeMacroStruct, toHex } from "../formats";
 import { localAccess } from "./local-access";
-import type { KeyValueStorage, PageEnv } from "./page";
+import type { KeyValueStorage } from "../shared/key-value-storage";
+import type { PageEnv } from "./page";
 import { SIM_STORAGE_KEY } from "./sim-mouse";
 import { memoryStorage } from "./test-bridge";
 

@@ -1,7 +1,6 @@
 // The page facilities the access layer needs without a host, behind one seam so that
 // node tests can stand in for them.
-
-export type KeyValueStorage = Pick<Storage, "getItem" | "setItem">;
+import type { KeyValueStorage } from "../shared/key-value-storage";
 
 export interface PageEnv {
   /** Null when the page has no usable local storage. */

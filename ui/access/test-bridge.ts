@@ -1,7 +1,7 @@
 // Test support: a host bridge whose commands answer through a function and whose events
 // the test emits, and local storage kept in memory.
 import type { HostBridge, WindowAction } from "../bridge/types";
-import type { KeyValueStorage } from "./page";
+import type { KeyValueStorage } from "../shared/key-value-storage";
 
 export type Args = Record<string, unknown>;
 

@@ -1,13 +1,11 @@
-// Records the mouse stores, the codes inside them and how they are shown.
+// Records the mouse stores and the codes inside them.
 export * from "./action";
 export * from "./action-info";
-export * from "./action-label";
 export * from "./button-table";
 export * from "./buttons";
 export * from "./bytes";
 export * from "./catalogue";
 export * from "./combo";
-export * from "./key-labels";
 export * from "./keys";
 export * from "./latin1";
 export * from "./macro-stream";

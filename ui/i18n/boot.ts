@@ -1,7 +1,6 @@
 // Start-up choice of the language, and keeping the page and the stored choice in step
-// with it. The only part of the catalogue that touches the page.
-import { hostBridge } from "../access/bridge";
-import { pageStorage, type KeyValueStorage } from "../access/page";
+// with it. The page's side comes in from the caller, so the catalogue needs no access layer.
+import type { KeyValueStorage } from "../shared/key-value-storage";
 import { isLang, onLangChange, setLang, usePlatform, type Lang } from "./lookup";
 import type { Platform } from "./platform-wording";
 
@@ -31,17 +30,8 @@ function readStored(storage: KeyValueStorage | null): string | null {
   }
 }
 
-export function pageEnvironment(): LangEnvironment {
-  return {
-    storage: pageStorage(),
-    language: globalThis.navigator?.language,
-    root: globalThis.document?.documentElement ?? null,
-    platform: hostBridge()?.platform,
-  };
-}
-
 /** Chooses the start-up language before the first render; later changes are mirrored to the page and stored. */
-export function bootLanguage(env: LangEnvironment = pageEnvironment()): Lang {
+export function bootLanguage(env: LangEnvironment): Lang {
   usePlatform(env.platform);
   const chosen = startLang(readStored(env.storage), env.language);
   setLang(chosen);

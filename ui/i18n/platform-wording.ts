@@ -1,6 +1,6 @@
 // Texts that name the operating system, worded for the system the host actually runs on.
 // The dictionaries hold the Windows wording; other platforms replace only these keys.
-import type { HostBridge } from "../access/bridge";
+import type { HostBridge } from "../bridge/types";
 import type { TextKey } from "./dictionaries";
 
 export type Platform = HostBridge["platform"];

@@ -1,8 +1,7 @@
 // The start of the views: configuration, window wiring, first render, then the mouse,
 // the host's events and the update check.
-import { createAccess, type Access } from "../access";
-import { setKeyboardLayout } from "../formats";
-import { bootLanguage, lang, onLangChange, t } from "../i18n";
+import { createAccess, hostBridge, pageStorage, type Access } from "../access";
+import { bootLanguage, lang, onLangChange, setKeyboardLayout, t, type LangEnvironment } from "../i18n";
 import { emptyState, installIcons, toast } from "../kit";
 import { createStore } from "../model";
 import { errorText } from "../shared/error-text";
@@ -41,10 +40,18 @@ async function readKeyboardLayout(): Promise<void> {
   }
 }
 
+/** The page's side of the language: the stored choice, the webview's language, the root element, the host's platform. */
+const pageLanguage = (doc: Document): LangEnvironment => ({
+  storage: pageStorage(),
+  language: globalThis.navigator?.language,
+  root: doc.documentElement,
+  platform: hostBridge()?.platform,
+});
+
 const logFailure = (what: string) => (error: unknown) => console.error(what, error);
 
 export async function boot(doc: Document = document, access: Access = createAccess(), plugs: Plugs = PLUGS): Promise<Shell> {
-  bootLanguage();
+  bootLanguage(pageLanguage(doc));
   const sk = findSkeleton(doc);
   installIcons(doc);
   wireWindowButtons(sk, access.win);

@@ -1,7 +1,7 @@
 // The Keyboard shortcut category: the slot's combination as key caps, the button that
 // starts or cancels a capture, and the hint.
-import { comboLabel, type Action, type ButtonId, type Layer } from "../../formats";
-import { t } from "../../i18n";
+import type { Action, ButtonId, Layer } from "../../formats";
+import { comboLabel, t } from "../../i18n";
 import { button, h, keyCap } from "../../kit";
 import type { AssignCommands } from "./commands";
 

@@ -1,7 +1,6 @@
 // What one slot (button and layer) of the active profile holds and allows: the facts
 // the list, the picture, the tag and the inspector all show.
 import {
-  actionLabel,
   actionSupport,
   factoryAction,
   sameAction,
@@ -10,7 +9,7 @@ import {
   type Layer,
   type Support,
 } from "../../formats";
-import { t } from "../../i18n";
+import { actionLabel, t } from "../../i18n";
 import type { Disabled } from "../../kit";
 import { hasLockedSlot, holdsEasyShift, isLockedSlot, type ButtonBinding, type Macro } from "../../model";
 

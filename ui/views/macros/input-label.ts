@@ -1,6 +1,5 @@
 // What an input of a macro is called: a key's name, a mouse button, a wheel direction.
-import { keyLabel } from "../../formats";
-import { t } from "../../i18n";
+import { keyLabel, t } from "../../i18n";
 import type { LaneInput } from "./timeline";
 
 export function inputLabel(input: LaneInput): string {

@@ -1,7 +1,6 @@
 // What a received input is called: its id in the log and its label on screen.
 import type { MouseButton, WheelDirection } from "../../formats";
-import { keyLabel } from "../../formats";
-import { t } from "../../i18n";
+import { keyLabel, t } from "../../i18n";
 
 export interface Input {
   id: string;

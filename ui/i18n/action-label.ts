@@ -1,7 +1,6 @@
-import { fnLabel, t } from "../i18n";
-import { isWellFormed, type Action } from "./action";
-import { hexByte, toHex } from "./bytes";
+import { hexByte, isWellFormed, toHex, type Action } from "../formats";
 import { comboLabel } from "./key-labels";
+import { fnLabel, t } from "./lookup";
 
 /** Looks up the name of a library macro; undefined when it no longer exists. */
 export type MacroNameLookup = (macroId: string) => string | undefined;

@@ -1,7 +1,5 @@
-import { lang as currentLang, type Lang } from "../i18n";
-import type { Combo } from "./action";
-import { comboModifiers, type ModifierFlag } from "./combo";
-import { fallbackDigits } from "./keys";
+import { comboModifiers, fallbackDigits, type Combo, type ModifierFlag } from "../formats";
+import { lang as currentLang, type Lang } from "./lookup";
 
 // How keys are shown to the user. Named keys have fixed texts per language; letters and
 // punctuation follow the user's keyboard layout when the webview tells us what it is.

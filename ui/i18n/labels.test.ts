@@ -1,8 +1,8 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { setLang } from "../i18n";
-import type { Action } from "./action";
+import type { Action } from "../formats";
 import { actionLabel } from "./action-label";
 import { comboLabel, keyLabel, setKeyboardLayout } from "./key-labels";
+import { setLang } from "./lookup";
 
 afterEach(() => {
   setLang("en");
