@@ -1,11 +1,12 @@
 // In the page, shared by the render benchmarks: the window booted on the simulated mouse
 // once its first sync run settled, and a timed loop of store changes.
 import { boot } from "../ui/shell";
+import { PLUGS } from "../ui/views";
 
 export const WARM_UP = 50;
 
 export async function settledShell(): Promise<Awaited<ReturnType<typeof boot>>> {
-  const shell = await boot();
+  const shell = await boot(PLUGS);
   await new Promise((resolve) => setTimeout(resolve, 1500));
   return shell;
 }

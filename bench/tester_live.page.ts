@@ -1,9 +1,8 @@
 // In the page: the window on the simulated mouse in the Test workspace, listening, its log
 // full (2000 events). Times one event logged in the pad with its refresh (measures, texts
 // and bars), then fires a burst of 1000 events and counts the renders of the workspace.
-import { createAccess } from "../ui/access";
 import { boot } from "../ui/shell";
-import { PLUGS } from "../ui/shell/views";
+import { PLUGS } from "../ui/views";
 import { createTesterView } from "../ui/views/tester";
 
 declare global {
@@ -23,7 +22,7 @@ const view = createTesterView({ nextFrame: (run) => (refreshAtOnce ? run() : voi
 let renders = 0;
 const counted = { ...view, stage: (ctx: Parameters<typeof view.stage>[0]) => (renders++, view.stage(ctx)) };
 
-const shell = await boot(document, createAccess(), { ...PLUGS, views: { ...PLUGS.views, tester: counted } });
+const shell = await boot({ ...PLUGS, views: { ...PLUGS.views, tester: counted } });
 await new Promise((resolve) => setTimeout(resolve, 1500)); // the first sync run settles
 shell.ctx.store.setUi({ ws: "tester" });
 document.querySelectorAll<HTMLElement>(".tz-cmp")[1]?.click(); // compared with the first macro

@@ -154,7 +154,8 @@ export function checkRoot(root, { listEdges = false } = {}) {
   }
   const found = cycles(graph);
   if (found.length === 0) {
-    lines.push(`${root}: no cycles between ${graph.size} folders`);
+    const folders = new Set([...graph.keys()].map((node) => node.replace(/ \(tests\)$/, "")));
+    lines.push(`${root}: no cycles between ${folders.size} folders`);
     return { ok: true, lines };
   }
   for (const group of found) {

@@ -1,5 +1,6 @@
 import { boot } from "./shell";
+import { PLUGS } from "./views";
 
-boot().catch((error: unknown) => {
+boot(PLUGS).catch((error: unknown) => {
   console.error("Quillspark could not start:", error);
 });

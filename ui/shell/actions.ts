@@ -2,9 +2,10 @@
 import { t } from "../i18n";
 import { toast } from "../kit";
 import type { Layer } from "../formats";
-import type { Store, Workspace } from "../model";
-import type { ShellContext } from "./context";
-import type { Plugs } from "./view";
+import type { Workspace } from "../model";
+import type { Plugs } from "../views/plug";
+import type { ShellContext } from "../views/shell-context";
+import { undoAndTell } from "../views/undo";
 
 export interface ShellActions {
   switchWorkspace(ws: Workspace): void;
@@ -17,11 +18,6 @@ export interface ShellActions {
   stopActivities(): void;
   /** Imports the files dropped onto the window: one at a time. */
   importFiles(files: readonly File[]): void;
-}
-
-/** Undoes the last change and says so; an empty history does nothing. */
-export function undoAndTell(store: Store): void {
-  if (store.undo()) toast(t("undone"), { icon: "undo" });
 }
 
 export function createActions(ctx: ShellContext, plugs: Plugs): ShellActions {

@@ -2,9 +2,9 @@
 // and unwritten changes while writing to the mouse is off.
 import { t } from "../i18n";
 import { button, confirmDialog, h, icon, type Child } from "../kit";
-import type { ShellContext } from "./context";
+import type { ShellContext } from "../views/shell-context";
 import { keptFileBanners } from "./kept-files";
-import type { Banner } from "./view";
+import type { Banner } from "../views/plug";
 
 async function turnWritingOn(ctx: ShellContext, from: HTMLElement): Promise<void> {
   const confirmed = await confirmDialog({

@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setLang } from "../i18n";
+import { PLUGS } from "../views";
 import { settle, testHost, type TestHost } from "../sync/test-host";
 import { boot, type Shell } from "./boot";
 import { mountSkeleton } from "./test-shell";
@@ -30,7 +31,7 @@ afterEach(async () => {
 const syncText = () => document.querySelector(".sb-sync-text")?.textContent;
 
 async function started(): Promise<Shell> {
-  const booting = boot(document, host.access);
+  const booting = boot(PLUGS, document, host.access);
   await settle();
   return booting;
 }
@@ -98,7 +99,7 @@ describe("boot", () => {
 
   it("starts nothing without the stored configuration, says why, and leaves the window buttons working", async () => {
     host.fail("load_config", "Not a directory");
-    await expect(boot(document, host.access)).rejects.toBe("Not a directory");
+    await expect(boot(PLUGS, document, host.access)).rejects.toBe("Not a directory");
     expect(document.getElementById("stage")?.textContent).toContain("Quillspark could not read its configurationNot a directory");
     expect(host.commands("save_config")).toEqual([]);
     document.getElementById("tb-close")!.click();
@@ -107,6 +108,6 @@ describe("boot", () => {
 
   it("stops on a missing skeleton element, naming it", async () => {
     document.getElementById("statusbar")!.remove();
-    await expect(boot(document, host.access)).rejects.toThrow("missing element #statusbar");
+    await expect(boot(PLUGS, document, host.access)).rejects.toThrow("missing element #statusbar");
   });
 });

@@ -10,7 +10,7 @@ import { Updater } from "../update";
 import { createActions } from "./actions";
 import { followAutostart } from "./autostart";
 import { offerCommandLineEntry } from "./command-line";
-import type { ShellContext } from "./context";
+import type { ShellContext } from "../views/shell-context";
 import { wireContextBar } from "./context-bar";
 import { installFileDrop } from "./file-drop";
 import { createRenderer, type Renderer } from "./render";
@@ -18,8 +18,7 @@ import { listenKeptFiles } from "./kept-files";
 import { installShortcuts } from "./shortcuts";
 import { findSkeleton } from "./skeleton";
 import { wireTitleBar, wireWindowButtons } from "./titlebar";
-import type { Plugs } from "./view";
-import { PLUGS } from "./views";
+import type { Plugs } from "../views/plug";
 
 export interface Shell {
   readonly ctx: ShellContext;
@@ -50,7 +49,7 @@ const pageLanguage = (doc: Document): LangEnvironment => ({
 
 const logFailure = (what: string) => (error: unknown) => console.error(what, error);
 
-export async function boot(doc: Document = document, access: Access = createAccess(), plugs: Plugs = PLUGS): Promise<Shell> {
+export async function boot(plugs: Plugs, doc: Document = document, access: Access = createAccess()): Promise<Shell> {
   bootLanguage(pageLanguage(doc));
   const sk = findSkeleton(doc);
   installIcons(doc);

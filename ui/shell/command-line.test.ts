@@ -2,6 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Config } from "../model";
 import { settle, testHost, type TestHost } from "../sync/test-host";
+import { PLUGS } from "../views";
 import { boot } from "./boot";
 import type { CommandLineEntry } from "./command-line";
 import { mountSkeleton } from "./test-shell";
@@ -20,7 +21,7 @@ afterEach(async () => {
 });
 
 async function entry(): Promise<CommandLineEntry> {
-  const booting = boot(document, host.access);
+  const booting = boot(PLUGS, document, host.access);
   await settle();
   const shell = await booting;
   shell.ctx.store.renameProfile(shell.ctx.store.cfg.profiles[2]!.id, "Éclair");

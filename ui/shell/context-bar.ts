@@ -4,7 +4,7 @@ import { t } from "../i18n";
 import { h, icon, iconButton, keyCap, rebuild, segmented } from "../kit";
 import type { Layer } from "../formats";
 import type { ShellActions } from "./actions";
-import type { ShellContext } from "./context";
+import type { ShellContext } from "../views/shell-context";
 import { openProfileMenu } from "./profile-menu";
 import type { Skeleton } from "./skeleton";
 import { WORKSPACES } from "./workspaces";

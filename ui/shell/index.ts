@@ -4,5 +4,3 @@ import "../kit";
 import "./css/shell.css";
 
 export { boot, type Shell } from "./boot";
-export type { ShellContext } from "./context";
-export type { Banner, InspectorContent, OptionsView, Plugs, WorkspaceView } from "./view";

@@ -3,7 +3,7 @@
 import { FILE_KEPT_EVENT, keptFileOf, type Access, type KeptFile } from "../access";
 import { t } from "../i18n";
 import type { Store } from "../model";
-import type { Banner } from "./view";
+import type { Banner } from "../views/plug";
 
 /**
  * Listens from before the configuration is loaded, since loading it is what keeps an

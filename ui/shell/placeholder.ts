@@ -2,7 +2,7 @@
 import { emptyState } from "../kit";
 import { t } from "../i18n";
 import type { Workspace } from "../model";
-import type { WorkspaceView } from "./view";
+import type { WorkspaceView } from "../views/plug";
 import { workspaceTab } from "./workspaces";
 
 export function placeholderView(ws: Workspace): WorkspaceView {

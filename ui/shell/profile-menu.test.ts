@@ -6,7 +6,7 @@ import { createActions } from "./actions";
 import { createRenderer } from "./render";
 import { findSkeleton } from "./skeleton";
 import { mountSkeleton, testContext, type TestContext } from "./test-shell";
-import { PLUGS } from "./views";
+import { PLUGS } from "../views";
 
 let ctx: TestContext;
 

@@ -3,7 +3,7 @@ import { t } from "../i18n";
 import { confirmDialog, openMenu, promptDialog, toast, type MenuEntry } from "../kit";
 import { PROFILE_SLOTS, profilesBySlot, type Profile } from "../model";
 import type { ShellActions } from "./actions";
-import type { ShellContext } from "./context";
+import type { ShellContext } from "../views/shell-context";
 
 const dialogLabels = () => ({ cancelLabel: t("cancel"), closeLabel: t("close") });
 

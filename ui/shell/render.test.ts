@@ -10,9 +10,9 @@ import { createRenderer, type Renderer } from "./render";
 import { findSkeleton, type Skeleton } from "./skeleton";
 import { mountSkeleton, testContext, type TestContext } from "./test-shell";
 import { wireTitleBar, wireWindowButtons } from "./titlebar";
-import type { Plugs, WorkspaceView } from "./view";
+import type { Plugs, WorkspaceView } from "../views/plug";
 import { placeholderView } from "./placeholder";
-import { PLUGS } from "./views";
+import { PLUGS } from "../views";
 import { WORKSPACES } from "./workspaces";
 
 let ctx: TestContext;

@@ -3,11 +3,11 @@
 // change redraws the status bar alone.
 import type { ShellActions } from "./actions";
 import { renderContextBar } from "./context-bar";
-import type { ShellContext } from "./context";
+import type { ShellContext } from "../views/shell-context";
 import { renderStatusBar } from "./status-bar";
 import type { Skeleton } from "./skeleton";
 import { renderTitleBar, renderUpdatePill } from "./titlebar";
-import type { Plugs } from "./view";
+import type { Plugs } from "../views/plug";
 import { createWorkArea } from "./work-area";
 
 export interface Renderer {

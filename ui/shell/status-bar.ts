@@ -4,11 +4,11 @@ import { formatTime, t } from "../i18n";
 import { h, rebuild, statusDot, type Child } from "../kit";
 import { APP_VERSION } from "../shared/version";
 import { batteryFacts } from "./battery";
-import type { ShellContext } from "./context";
-import { PUBLISHER_LINK_TEXT, PUBLISHER_SITE } from "./links";
+import type { ShellContext } from "../views/shell-context";
+import { PUBLISHER_LINK_TEXT, PUBLISHER_SITE } from "../shared/links";
 import type { Skeleton } from "./skeleton";
 import { syncPill } from "./sync-pill";
-import type { OptionsView } from "./view";
+import type { OptionsView } from "../views/plug";
 
 const item = (props: { class?: string; title?: string }, ...children: Child[]) =>
   h("span", { class: ["sb-item", props.class], title: props.title }, ...children);

@@ -5,7 +5,7 @@ import type { Access } from "../access";
 import { createStore, type Store } from "../model";
 import { initialDevice, initialState, type DeviceRecord, type SyncEngine, type SyncState } from "../sync";
 import { Updater } from "../update";
-import type { ShellContext } from "./context";
+import type { ShellContext } from "../views/shell-context";
 
 // Tests run from the repository root.
 const page = readFileSync("ui/index.html", "utf8");

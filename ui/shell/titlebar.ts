@@ -5,10 +5,10 @@ import { t } from "../i18n";
 import { appendChildren, h, icon, type Child } from "../kit";
 import type { ShellActions } from "./actions";
 import { batteryFacts } from "./battery";
-import type { ShellContext } from "./context";
+import type { ShellContext } from "../views/shell-context";
 import { installDragRegion } from "./drag";
 import type { Skeleton } from "./skeleton";
-import type { OptionsView } from "./view";
+import type { OptionsView } from "../views/plug";
 
 /** First thing at start, so the borderless window can be moved and closed whatever follows. */
 export function wireWindowButtons(sk: Skeleton, win: Access["win"]): void {

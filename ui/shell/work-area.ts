@@ -3,9 +3,9 @@
 import { rebuildAll } from "../kit";
 import type { Workspace } from "../model";
 import { bannerColumn, placeToasts, shellBanners } from "./banners";
-import type { ShellContext } from "./context";
+import type { ShellContext } from "../views/shell-context";
 import type { Skeleton } from "./skeleton";
-import type { WorkspaceView } from "./view";
+import type { WorkspaceView } from "../views/plug";
 import { workspaceTab } from "./workspaces";
 
 export interface WorkArea {

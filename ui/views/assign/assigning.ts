@@ -7,7 +7,7 @@ import { sameAction } from "../../formats";
 import { t } from "../../i18n";
 import { toast, type IconName, type ToastHandle } from "../../kit";
 import type { Macro, Store } from "../../model";
-import { undoAndTell } from "../../shell/actions";
+import { undoAndTell } from "../undo";
 import { labelOf, layerName } from "./slot";
 
 export type Assigned = "same" | "locked" | "done";

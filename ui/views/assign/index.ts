@@ -4,8 +4,8 @@
 import "./assign.css";
 import type { Action, ButtonId, GroupId, Layer } from "../../formats";
 import { newMacro, type Store } from "../../model";
-import type { ShellContext } from "../../shell/context";
-import type { WorkspaceView } from "../../shell/view";
+import type { ShellContext } from "../shell-context";
+import type { WorkspaceView } from "../plug";
 import { createAssigner, type Assigner } from "./assigning";
 import { listenForCombo } from "./capture";
 import type { AssignCommands } from "./commands";

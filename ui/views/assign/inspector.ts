@@ -4,7 +4,7 @@ import { actionIcon, buttonById, toHex, type ButtonId, type ButtonInfo, type Lay
 import { t } from "../../i18n";
 import { button, chip, emptyState, h, icon, iconButton, isIconName, notice, type Child } from "../../kit";
 import { hasLockedSlot, holdsEasyShift } from "../../model";
-import type { InspectorContent } from "../../shell/view";
+import type { InspectorContent } from "../plug";
 import type { AssignCommands } from "./commands";
 import { buildPicker } from "./picker";
 import { factoryDisabled, keepReason, layerName, slotOf, swapDisabled, type Slot } from "./slot";

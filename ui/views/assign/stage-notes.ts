@@ -2,7 +2,7 @@
 // without an Easy-Shift key, and the chip that says the Easy-Shift layer is shown.
 import { t } from "../../i18n";
 import { button, h, icon } from "../../kit";
-import type { Banner } from "../../shell/view";
+import type { Banner } from "../plug";
 import type { AssignCommands } from "./commands";
 
 export function noEasyShiftBanner(cmd: AssignCommands): Banner[] {

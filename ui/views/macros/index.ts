@@ -1,8 +1,8 @@
 // The Macros workspace: the library, the step editor and the macro's properties.
 import "./macros.css";
 import type { Store } from "../../model";
-import type { ShellContext } from "../../shell/context";
-import type { WorkspaceView } from "../../shell/view";
+import type { ShellContext } from "../shell-context";
+import type { WorkspaceView } from "../plug";
 import { MacroActivity } from "./activity";
 import { macrosInspector } from "./inspector";
 import { macrosOutliner } from "./outliner";

@@ -3,9 +3,9 @@
 import { t } from "../../i18n";
 import { button, emptyState, h, icon, rebuilding, toast } from "../../kit";
 import { DEFAULT_GROUP, newId, type Macro, type Store } from "../../model";
-import { undoAndTell } from "../../shell/actions";
-import type { ShellContext } from "../../shell/context";
-import type { InspectorContent } from "../../shell/view";
+import { undoAndTell } from "../undo";
+import type { ShellContext } from "../shell-context";
+import type { InspectorContent } from "../plug";
 import type { MacroActivity } from "./activity";
 import { memoryCard } from "./memory-card";
 import { playbackCard } from "./playback-card";

@@ -3,7 +3,7 @@
 import { t } from "../../i18n";
 import { button, h, icon, iconButton, pill, primaryButton, searchField, type Child } from "../../kit";
 import { newMacro, type Macro, type Store } from "../../model";
-import type { ShellContext } from "../../shell/context";
+import type { ShellContext } from "../shell-context";
 import { importSwarmMacros } from "../options";
 import type { MacroActivity } from "./activity";
 import { libraryOf, useCounts, type LibraryGroup } from "./library";

@@ -3,7 +3,7 @@
 import { t } from "../../i18n";
 import { button, emptyState, h, notice, primaryButton, type Child } from "../../kit";
 import { macroFigures, newMacro, type Macro, type Store } from "../../model";
-import type { ShellContext } from "../../shell/context";
+import type { ShellContext } from "../shell-context";
 import { LIVE_LINE_ID, type MacroActivity } from "./activity";
 import { RECORDING_ZONE } from "./recorder";
 import { stepList } from "./step-list";

@@ -6,7 +6,7 @@ import { createActions } from "../../shell/actions";
 import { createRenderer } from "../../shell/render";
 import { findSkeleton } from "../../shell/skeleton";
 import { mountSkeleton, testContext, type TestContext } from "../../shell/test-shell";
-import { PLUGS } from "../../shell/views";
+import { PLUGS } from "..";
 
 let ctx: TestContext;
 

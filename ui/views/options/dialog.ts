@@ -3,7 +3,7 @@ import "./options.css";
 import { lang, onLangChange, setLang, t, type Lang } from "../../i18n";
 import { button, h, openModal, rebuild, segmented, toggleSwitch, type Child } from "../../kit";
 import { APP_VERSION } from "../../shared/version";
-import { PUBLISHER_SITE } from "../../shell/links";
+import { PUBLISHER_SITE } from "../../shared/links";
 import { backupText, confirmRestore, loadBackupSummary, type BackupSummary } from "./backup";
 import { exportConfig, importConfig } from "./config-file";
 import type { OptionsContext } from "./context";

@@ -1,6 +1,6 @@
 // The Profiles workspace: the five profiles and the rules of the automatic switch.
 import "./profiles.css";
-import type { WorkspaceView } from "../../shell/view";
+import type { WorkspaceView } from "../plug";
 import { profilesInspector } from "./inspector";
 import { profilesOutliner } from "./outliner";
 import { profilesStage } from "./stage";

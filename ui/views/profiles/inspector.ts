@@ -1,7 +1,7 @@
 // The inspector: the shown profile's name, what can be done with it, and its programs.
 import { t } from "../../i18n";
 import { button, chip, findKept, h } from "../../kit";
-import type { InspectorContent } from "../../shell/view";
+import type { InspectorContent } from "../plug";
 import { appsCard } from "./apps-card";
 import { isActive, isDefault, shownProfile, type ProfilesContext } from "./context";
 import { nameField } from "./name-field";

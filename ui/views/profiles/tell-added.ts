@@ -1,7 +1,7 @@
 // Adds a program to a profile and says where it went, with an Undo.
 import { t } from "../../i18n";
 import { toast } from "../../kit";
-import { undoAndTell } from "../../shell/actions";
+import { undoAndTell } from "../undo";
 import { addAppTo } from "./add-app";
 import type { ProfilesContext } from "./context";
 

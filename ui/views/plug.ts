@@ -1,7 +1,7 @@
-// How a workspace and the Options dialog plug into the window (see views.ts).
+// How a workspace and the Options dialog plug into the window (see index.ts).
 import type { Child } from "../kit";
 import type { Workspace } from "../model";
-import type { ShellContext } from "./context";
+import type { ShellContext } from "./shell-context";
 
 export interface Banner {
   /** Stable name: keeps focus on the banner's button across renders. */
