@@ -7,7 +7,6 @@ export {
   onLangChange,
   setLang,
   t,
-  tIfKnown,
   usePlatform,
   type Lang,
   type TextVars,

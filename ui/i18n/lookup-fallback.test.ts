@@ -1,5 +1,6 @@
 import { afterEach, expect, it, vi } from "vitest";
-import { isKnown, setLang, t, tIfKnown } from "./lookup";
+import type { TextKey } from "./dictionaries";
+import { isKnown, setLang, t } from "./lookup";
 
 vi.mock("./dictionaries", () => ({
   en: { both: "Both {n}", onlyEnglish: "English only" },
@@ -10,13 +11,14 @@ afterEach(() => setLang("en"));
 
 it("falls back to English, then to the key itself", () => {
   setLang("fr");
-  expect(t("both", { n: 1 })).toBe("Les deux 1");
-  expect(t("onlyEnglish")).toBe("English only");
-  expect(t("nowhere.at.all")).toBe("nowhere.at.all");
+  // The keys of the stand-in dictionaries are no keys of the real ones.
+  const key = (name: string) => name as TextKey;
+  expect(t(key("both"), { n: 1 })).toBe("Les deux 1");
+  expect(t(key("onlyEnglish"))).toBe("English only");
+  expect(t(key("nowhere.at.all"))).toBe("nowhere.at.all");
 });
 
 it("counts a key as known when English holds it", () => {
-  expect([isKnown("onlyEnglish"), isKnown("nowhere"), isKnown("toString")]).toEqual([true, false, false]);
   setLang("fr");
-  expect(tIfKnown("onlyEnglish")).toBe("English only");
+  expect([isKnown("onlyEnglish"), isKnown("nowhere"), isKnown("toString")]).toEqual([true, false, false]);
 });

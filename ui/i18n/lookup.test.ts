@@ -1,5 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { fnLabel, lang, onLangChange, setLang, t, tIfKnown, usePlatform } from "./lookup";
+import type { ButtonId } from "../formats";
+import type { TextKey } from "./dictionaries";
+import { fnLabel, lang, onLangChange, setLang, t, usePlatform } from "./lookup";
 
 afterEach(() => {
   setLang("en");
@@ -22,7 +24,16 @@ describe("t", () => {
     ["inherited names are not values", "{constructor}", {}, "{constructor}"],
   ])("%s", (_, text, vars, expected) => {
     // An unknown key is its own text, which makes it a convenient template here.
-    expect(t(text, vars)).toBe(expected);
+    expect(t(text as TextKey, vars)).toBe(expected);
+  });
+
+  it("takes catalogue keys only, composed ones from typed parts too", () => {
+    const button: ButtonId = "left";
+    expect(t(`btn.${button}`)).toBe("Left button");
+    // @ts-expect-error a misspelt key does not compile
+    expect(t("btn.lefft")).toBe("btn.lefft");
+    // @ts-expect-error nor does a composed key with a misspelt prefix
+    expect(t(`bnt.${button}`)).toBe("bnt.left");
   });
 
   it("keeps the key's own text when no values are given", () => {
@@ -30,12 +41,7 @@ describe("t", () => {
   });
 });
 
-describe("tIfKnown and fnLabel", () => {
-  it("returns unknown keys unchanged and fills known ones", () => {
-    expect(tIfKnown("btn.nope", { n: 2 })).toBe("btn.nope");
-    expect(tIfKnown("imp.skipped", { n: 2 })).toBe("2 already present");
-  });
-
+describe("fnLabel", () => {
   it("labels function ids, unknown ones as such", () => {
     expect(fnLabel("dpi.up")).toBe("DPI up");
     expect(fnLabel("nope")).toBe("Unknown function");

@@ -24,7 +24,7 @@ export function usePlatform(platform: Platform | null | undefined): void {
 }
 
 /** A key is known when the English (reference) dictionary holds it. */
-export const isKnown = (key: string): boolean => Object.hasOwn(en, key);
+export const isKnown = (key: string): key is TextKey => Object.hasOwn(en, key);
 
 /** Fills every `{name}` that has a value, in one pass so filled-in text is never rescanned. */
 function fill(text: string, vars: TextVars | undefined): string {
@@ -42,18 +42,13 @@ function raw(key: string): string {
 }
 
 /** The key's text in the current language, else in English, else the key itself; filled with `vars`. */
-export function t(key: TextKey | (string & {}), vars?: TextVars): string {
+export function t(key: TextKey, vars?: TextVars): string {
   return fill(raw(key), vars);
-}
-
-/** Like `t` for a known key; any other string (composed keys, issue texts) comes back unchanged. */
-export function tIfKnown(key: string, vars?: TextVars): string {
-  return isKnown(key) ? t(key, vars) : key;
 }
 
 /** The label of a mouse function id. */
 export function fnLabel(id: string): string {
-  const key = "fn." + id;
+  const key = `fn.${id}`;
   return isKnown(key) ? t(key) : t("fn.unknown");
 }
 

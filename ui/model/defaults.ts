@@ -38,7 +38,7 @@ const TEMPLATES: Record<TemplateId, () => { steps: StepBody[]; playback: Playbac
 export function macroFromTemplate(template: TemplateId): Macro {
   const { steps, playback } = TEMPLATES[template]();
   return {
-    id: newId("m"), name: t("tpl.name." + template), group: DEFAULT_GROUP,
+    id: newId("m"), name: t(`tpl.name.${template}`), group: DEFAULT_GROUP,
     steps: withStepIds(steps), playback, runOn: "device",
   };
 }

@@ -1,10 +1,11 @@
 // The four workspaces sharing the window, in tab order.
+import type { TextKey } from "../i18n";
 import type { IconName } from "../kit";
 import type { Workspace } from "../model";
 
 export interface WorkspaceTab {
   ws: Workspace;
-  label: string;
+  label: TextKey;
   icon: IconName;
   key: "F1" | "F2" | "F3" | "F4";
   /** The stage shows the Swarm and writes-off banners. */

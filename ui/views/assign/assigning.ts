@@ -21,7 +21,7 @@ export interface Assigner {
   assignNewMacro(button: ButtonId, layer: Layer, macro: Macro): boolean;
 }
 
-const buttonLabel = (button: ButtonId): string => t("btn." + button);
+const buttonLabel = (button: ButtonId): string => t(`btn.${button}`);
 
 export function createAssigner(store: Store): Assigner {
   let undoToast: ToastHandle | null = null;

@@ -13,7 +13,7 @@ export interface ButtonGroup {
 const ZONES: readonly Zone[] = ["top", "side"];
 
 const textsOf = (source: SlotSource, button: ButtonInfo): string[] => [
-  t("btn." + button.id),
+  t(`btn.${button.id}`),
   slotOf(source, button.id, "primary").label,
   slotOf(source, button.id, "shift").label,
 ];

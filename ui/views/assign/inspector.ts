@@ -36,8 +36,8 @@ function head(cmd: AssignCommands, info: ButtonInfo): HTMLElement {
       h(
         "div",
         { class: "as-ihead-text" },
-        h("div", { class: "as-ihead-line" }, `${t("insp.button")} · ${t("zone." + info.zone)}`),
-        h("h2", { class: "as-ihead-title" }, t("btn." + info.id)),
+        h("div", { class: "as-ihead-line" }, `${t("insp.button")} · ${t(`zone.${info.zone}`)}`),
+        h("h2", { class: "as-ihead-title" }, t(`btn.${info.id}`)),
       ),
       iconButton({ icon: "x", label: t("close"), size: "sm", keep: "insp-close", onClick: () => cmd.select(null) }),
     ),

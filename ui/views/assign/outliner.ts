@@ -39,7 +39,7 @@ function row(cmd: AssignCommands, info: ButtonInfo, tabStop: boolean): HTMLEleme
       },
     },
     zoneTile(info),
-    h("div", { class: "as-row-label" }, t("btn." + info.id)),
+    h("div", { class: "as-row-label" }, t(`btn.${info.id}`)),
     h("div", { class: "as-row-chips" }, LAYERS.map((layer) => slotChip(slotOf(cmd.store, info.id, layer), layer, layer === ui.layer))),
   );
 }
@@ -100,8 +100,8 @@ export function buildOutliner(cmd: AssignCommands): HTMLElement[] {
       : groups.map((group) =>
           h(
             "div",
-            { class: "as-group", role: "group", "aria-label": t("zone." + group.zone) },
-            h("div", { class: "as-group-head", "aria-hidden": "true" }, h("span", null, t("zone." + group.zone)), pill(group.buttons.length)),
+            { class: "as-group", role: "group", "aria-label": t(`zone.${group.zone}`) },
+            h("div", { class: "as-group-head", "aria-hidden": "true" }, h("span", null, t(`zone.${group.zone}`)), pill(group.buttons.length)),
             group.buttons.map((b) => row(cmd, b, b.id === tabStop)),
           ),
         ),

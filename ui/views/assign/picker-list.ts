@@ -59,7 +59,7 @@ export interface PickerInput {
   macros: readonly Macro[];
 }
 
-const categoryLabel = (id: GroupId): string => t("cat." + id);
+const categoryLabel = (id: GroupId): string => t(`cat.${id}`);
 
 function functionItem(fn: CatalogueFunction, current: Action, note?: string): ItemEntry {
   const action: Action = { kind: "fn", id: fn.id };
@@ -84,7 +84,7 @@ export function macroSummary(macro: Macro): string {
   const mode = isKnown("mode." + macro.playback.mode) ? macro.playback.mode : "once";
   const figures = macroFigures(macro);
   const ms = mode === "once" ? figures.totalDelayMs : figures.cycleMs;
-  return `${t("mode." + mode)} · ${formatNumber(ms)} ms`;
+  return `${t(`mode.${mode}`)} · ${formatNumber(ms)} ms`;
 }
 
 function macroItem(macro: Macro, current: Action, note?: string): ItemEntry {

@@ -26,7 +26,7 @@ function zoneClasses(slot: Slot, selected: boolean): string[] {
 function tagContent(cmd: AssignCommands, button: ButtonId): Node[] {
   const current = cmd.store.ui.layer;
   return [
-    h("div", { class: "as-tag-title" }, t("btn." + button)),
+    h("div", { class: "as-tag-title" }, t(`btn.${button}`)),
     ...LAYERS.map((layer) => {
       const slot = slotOf(cmd.store, button, layer);
       return h(
@@ -48,7 +48,7 @@ function hotZone(cmd: AssignCommands, shape: HotZoneShape, tag: HTMLElement): SV
       d: shape.d,
       class: zoneClasses(slot, ui.selBtn === shape.button).join(" "),
       role: "button",
-      "aria-label": t("btn." + shape.button),
+      "aria-label": t(`btn.${shape.button}`),
       "data-btn": shape.button,
     },
     on: {
@@ -75,7 +75,7 @@ function view(cmd: AssignCommands, v: MouseView, tag: HTMLElement): SVGGElement 
     svg(
       "text",
       { attrs: { x: v.label.x, y: v.label.y, class: "as-view-label", "aria-hidden": "true" } },
-      t("zone." + v.zone).toLocaleUpperCase(lang()),
+      t(`zone.${v.zone}`).toLocaleUpperCase(lang()),
     ),
   );
 }

@@ -4,6 +4,6 @@ import type { LaneInput } from "./timeline";
 
 export function inputLabel(input: LaneInput): string {
   if (input.t === "key") return keyLabel(input.code);
-  if (input.t === "mouse") return t("mac.mb." + input.button);
-  return t("mac.step.wheel", { dir: t("mac.dir." + input.dir) });
+  if (input.t === "mouse") return t(`mac.mb.${input.button}`);
+  return t("mac.step.wheel", { dir: t(`mac.dir.${input.dir}`) });
 }

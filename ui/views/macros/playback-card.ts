@@ -54,10 +54,10 @@ export function playbackCard(store: Store, macro: Macro): HTMLElement {
   const mode = MODES.includes(playback.mode) ? playback.mode : null;
   return card({
     title: t("mac.play"),
-    summary: mode ? t("mode." + mode) : playback.mode,
+    summary: mode ? t(`mode.${mode}`) : playback.mode,
     body: [
       segmented({
-        items: MODES.map((m) => ({ value: m, label: t("mode." + m) })),
+        items: MODES.map((m) => ({ value: m, label: t(`mode.${m}`) })),
         value: (mode ?? "") as MacroMode,
         onChange: (m) => setPlayback({ mode: m }),
         full: true,
@@ -65,7 +65,7 @@ export function playbackCard(store: Store, macro: Macro): HTMLElement {
         label: t("mac.mode"),
         keep: "mac-mode",
       }),
-      mode && h("p", { class: "mac-desc" }, t("mode." + mode + ".d")),
+      mode && h("p", { class: "mac-desc" }, t(`mode.${mode}.d`)),
       playback.mode === "repeat" && slider("count", t("mac.count"), "×", COUNT_RANGE),
       playback.mode !== "once" && slider("gapMs", t("mac.gap"), "ms", GAP_RANGE),
       figures.el,

@@ -8,10 +8,10 @@ const CHOICES: readonly RunOn[] = ["engine", "device"];
 export function runsOnCard(store: Store, macro: Macro): HTMLElement {
   return card({
     title: t("mac.runOn"),
-    summary: t("run." + macro.runOn),
+    summary: t(`run.${macro.runOn}`),
     body: [
       segmented({
-        items: CHOICES.map((value) => ({ value, label: t("run." + value) })),
+        items: CHOICES.map((value) => ({ value, label: t(`run.${value}`) })),
         value: macro.runOn,
         onChange: (runOn) => store.updateMacro(macro.id, { runOn }),
         full: true,
@@ -19,7 +19,7 @@ export function runsOnCard(store: Store, macro: Macro): HTMLElement {
         label: t("mac.runOn"),
         keep: "mac-run-on",
       }),
-      h("p", { class: "mac-desc" }, t("run." + macro.runOn + ".d")),
+      h("p", { class: "mac-desc" }, t(`run.${macro.runOn}.d`)),
       macro.runOn === "engine" &&
         notice({ tone: "info", icon: "clock", text: [h("b", null, t("mac.timing")), " · ", t("mac.timing.d")] }),
     ],

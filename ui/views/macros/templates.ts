@@ -7,7 +7,7 @@ import { macroFromTemplate, TEMPLATE_IDS, type Store } from "../../model";
 export function openTemplates(anchor: HTMLElement, store: Store): void {
   openMenu(
     anchor,
-    TEMPLATE_IDS.map((id) => ({ label: t("tpl." + id), icon: "macro" as const, run: () => store.addMacro(macroFromTemplate(id)) })),
+    TEMPLATE_IDS.map((id) => ({ label: t(`tpl.${id}`), icon: "macro" as const, run: () => store.addMacro(macroFromTemplate(id)) })),
     { label: t("ol.templates") },
   );
 }

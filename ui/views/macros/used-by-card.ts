@@ -30,7 +30,7 @@ export function usedByCard(store: Store, activity: MacroActivity, macro: Macro):
                 h(
                   "span",
                   { class: "mac-use-text" },
-                  h("span", null, t("btn." + use.button)),
+                  h("span", null, t(`btn.${use.button}`)),
                   " ",
                   h("span", { class: "mac-use-layer" }, t(`layer.${use.layer}.short`)),
                   h("span", { class: "muted" }, " · " + (store.profileById(use.profileId)?.name ?? "")),

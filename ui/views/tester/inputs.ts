@@ -12,7 +12,7 @@ const BUTTONS: readonly MouseButton[] = ["left", "middle", "right", "back", "for
 
 export function mouseInput(button: number): Input {
   const name = BUTTONS[button];
-  if (name) return { id: "m:" + name, label: t("mac.mb." + name) };
+  if (name) return { id: "m:" + name, label: t(`mac.mb.${name}`) };
   // Buttons past the fifth are numbered on from "Button 4" and "Button 5".
   return { id: "m:b" + button, label: t("tz.button", { n: button + 1 }) };
 }
@@ -25,7 +25,7 @@ export function wheelDirection(dx: number, dy: number): WheelDirection | null {
 }
 
 export function wheelInput(dir: WheelDirection): Input {
-  return { id: "w:" + dir, label: t("mac.step.wheel", { dir: t("mac.dir." + dir) }) };
+  return { id: "w:" + dir, label: t("mac.step.wheel", { dir: t(`mac.dir.${dir}`) }) };
 }
 
 export function keyInput(code: string): Input {
