@@ -51,7 +51,7 @@ run_layers() {
   echo "$passed $failed" >test-results/layers.counts
 }
 
-run_layers ui
+run_layers ui host
 run_ctest host build '.*' xvfb-run -a dbus-run-session --
 run_ctest host-asan build-asan unit env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 run_vitest ui-unit vitest.config.ts
