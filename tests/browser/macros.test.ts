@@ -220,8 +220,11 @@ describe("the mouse's memory", () => {
     expect(await page.locator(".mac-meter").getAttribute("class")).toContain("over");
     // Only the rows in sight are drawn; scrolling down brings the last ones.
     expect(await page.locator(".mac-step").count()).toBeLessThan(60);
-    await page.locator(".mac-sheet").evaluate((sheet) => sheet.scrollTo({ top: sheet.scrollHeight }));
-    await poll(() => page.locator(".mac-step .mac-step-n").last().textContent()).toBe("482");
+    // Scrolls again on each look: a render may still grow the sheet after the first scroll.
+    await poll(async () => {
+      await page.locator(".mac-sheet").evaluate((sheet) => sheet.scrollTo({ top: sheet.scrollHeight }));
+      return page.locator(".mac-step .mac-step-n").last().textContent();
+    }).toBe("482");
 
     await page.waitForFunction(() => window.pills.includes("Changes pending…") && window.pills.at(-1) === "Mouse up to date");
     expect(await slots()).toEqual(written);
