@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/fatal.h"
 #include "app/remote_requests.h"
 #include "build_settings.h"
 #include "cli/cli_main.h"
@@ -20,6 +21,7 @@
 #include "procwatch/procwatch_commands.h"
 #include "storage/storage_commands.h"
 #include "system/system_commands.h"
+#include "tray/icon_theme.h"
 #include "tray/tray.h"
 #include "tray/tray_commands.h"
 #include "update/update_commands.h"
@@ -54,7 +56,9 @@ void run_app(int argc, char** argv, AppExtras extras) {
   }
   if (const auto ran = cli::run_command_line(argc, argv)) std::_Exit(*ran);
   RealSleeper real_sleeper;
-  ipc::GlibExecutor executor;
+  auto made_executor = ipc::GlibExecutor::create();
+  if (!made_executor) fatal(made_executor.error());
+  ipc::GlibExecutor& executor = *made_executor;
   AppContext app(executor, extras.sleeper ? *extras.sleeper : real_sleeper);
   ipc::Registry registry(executor);
   // One listing for the commands and the automatic switch.
@@ -77,7 +81,9 @@ void run_app(int argc, char** argv, AppExtras extras) {
     app.attach_events(&shell.events());
     app.set_actions({[&shell] { shell.show_main_window(); }, [&shell](int code) { shell.exit(code); }});
     storage::load_config_cache(app.shared());
-    auto tray = tray::start_tray(app, switch_profile);
+    auto icons = tray::find_icon_theme(tray::icon_theme_roots());
+    if (!icons) fatal(icons.error());
+    auto tray = tray::start_tray(app, std::move(*icons), switch_profile);
     if (!tray) return std::unexpected(tray.error());
     tray_icon = std::move(*tray);
     shell.add_icon_folder(tray_icon->icon_theme_path());
@@ -87,8 +93,10 @@ void run_app(int argc, char** argv, AppExtras extras) {
     });
     if (!hidden) app.show_main_window();
     // The status poller, then the automatic switch thread.
-    mouse::start_status_poller(app, device);
-    procwatch::start_auto_switch(app, switch_profile, processes);
+    if (auto started = mouse::start_status_poller(app, device); !started) fatal(started.error());
+    if (auto started = procwatch::start_auto_switch(app, switch_profile, processes); !started) {
+      fatal(started.error());
+    }
     if (extras.after_setup) extras.after_setup(app, shell);
     return {};
   };

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/gref.h"
 #include "platform/shell.h"
 
 namespace qs {
@@ -18,8 +19,8 @@ using nlohmann::json;
 
 struct Connection {
   platform::Shell* shell;
-  GSocketConnection* socket;
-  GDataInputStream* in;
+  GRef<GSocketConnection> socket;
+  GRef<GDataInputStream> in;
 };
 
 // The save dialog now waiting for an answer, if any. Event loop only.
@@ -40,7 +41,7 @@ json answer_save(const json& path) {
 
 void reply(Connection* c, const json& message) {
   std::string line = message.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
-  GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(c->socket));
+  GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(c->socket.get()));
   g_output_stream_write_all(out, line.data(), line.size(), nullptr, nullptr, nullptr);
 }
 
@@ -52,8 +53,6 @@ void on_line(GObject* source, GAsyncResult* result, gpointer data) {
   g_autofree char* line =
       g_data_input_stream_read_line_finish(G_DATA_INPUT_STREAM(source), result, &length, nullptr);
   if (line == nullptr) {
-    g_object_unref(c->in);
-    g_object_unref(c->socket);
     delete c;
     return;
   }
@@ -88,13 +87,12 @@ void on_line(GObject* source, GAsyncResult* result, gpointer data) {
 }
 
 void read_next(Connection* c) {
-  g_data_input_stream_read_line_async(c->in, G_PRIORITY_DEFAULT, nullptr, on_line, c);
+  g_data_input_stream_read_line_async(c->in.get(), G_PRIORITY_DEFAULT, nullptr, on_line, c);
 }
 
 gboolean on_incoming(GSocketService*, GSocketConnection* socket, GObject*, gpointer data) {
-  auto* c = new Connection{static_cast<platform::Shell*>(data), G_SOCKET_CONNECTION(g_object_ref(socket)),
-                           nullptr};
-  c->in = g_data_input_stream_new(g_io_stream_get_input_stream(G_IO_STREAM(socket)));
+  auto* c = new Connection{static_cast<platform::Shell*>(data), GRef<GSocketConnection>::share(socket),
+                           GRef(g_data_input_stream_new(g_io_stream_get_input_stream(G_IO_STREAM(socket))))};
   read_next(c);
   return TRUE;
 }
@@ -116,14 +114,13 @@ void start_test_control(AppContext&, platform::Shell& shell) {
   if (path == nullptr) return;
   g_unlink(path);
   GSocketService* service = g_socket_service_new();
-  GSocketAddress* address = g_unix_socket_address_new(path);
+  GRef<GSocketAddress> address(g_unix_socket_address_new(path));
   GError* error = nullptr;
-  if (!g_socket_listener_add_address(G_SOCKET_LISTENER(service), address, G_SOCKET_TYPE_STREAM,
+  if (!g_socket_listener_add_address(G_SOCKET_LISTENER(service), address.get(), G_SOCKET_TYPE_STREAM,
                                      G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, &error)) {
     std::fprintf(stderr, "test control: %s\n", error->message);
     g_clear_error(&error);
   }
-  g_object_unref(address);
   g_signal_connect(service, "incoming", G_CALLBACK(on_incoming), &shell);
   g_socket_service_start(service);
 }

@@ -1,22 +1,21 @@
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
+#include <expected>
 #include <functional>
+#include <string>
 #include <system_error>
 #include <thread>
 
 namespace qs {
 
-// Starts a background thread that lives until the process ends. The host cannot do
-// its job without it, so a failure to start one ends the process, without running
-// static destructors under the threads already started.
-inline void spawn_detached(std::function<void()> body) {
+// Starts a background thread that lives until the process ends; "failed to spawn
+// thread" when none can be started.
+inline std::expected<void, std::string> spawn_detached(std::function<void()> body) {
   try {
     std::thread(std::move(body)).detach();
+    return {};
   } catch (const std::system_error&) {
-    std::fputs("failed to spawn thread\n", stderr);
-    std::_Exit(1);
+    return std::unexpected("failed to spawn thread");
   }
 }
 

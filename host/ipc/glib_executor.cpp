@@ -1,7 +1,5 @@
 #include <glib.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "ipc/executor.h"
@@ -9,10 +7,6 @@
 namespace qs::ipc {
 
 using Work = std::function<void()>;
-
-struct GlibExecutor::Pool {
-  GThreadPool* pool = nullptr;
-};
 
 namespace {
 
@@ -30,25 +24,23 @@ void drop_work(gpointer data) { delete static_cast<Work*>(data); }
 
 }  // namespace
 
-GlibExecutor::GlibExecutor() : pool_(new Pool) {
+std::expected<GlibExecutor, std::string> GlibExecutor::create() {
   GError* error = nullptr;
   // Work beyond the bound waits in the pool's queue, in order, for a thread to come
   // free. Device commands share one lane, so however many wait for the mouse they take
   // one thread: a long device write never holds back an update check.
-  pool_->pool = g_thread_pool_new(run_work, nullptr, kMaxWorkers, FALSE, &error);
-  if (pool_->pool == nullptr) {
-    std::fputs("failed to spawn thread\n", stderr);
-    std::exit(1);
+  GThreadPool* pool = g_thread_pool_new(run_work, nullptr, kMaxWorkers, FALSE, &error);
+  if (pool == nullptr) {
+    g_clear_error(&error);
+    return std::unexpected("failed to spawn thread");
   }
+  return GlibExecutor(pool);
 }
 
-GlibExecutor::~GlibExecutor() {
-  g_thread_pool_free(pool_->pool, FALSE, FALSE);
-  delete pool_;
-}
+void GlibExecutor::FreePool::operator()(GThreadPool* pool) const { g_thread_pool_free(pool, FALSE, FALSE); }
 
 void GlibExecutor::run_on_worker(Work work) {
-  g_thread_pool_push(pool_->pool, new Work(std::move(work)), nullptr);
+  g_thread_pool_push(pool_.get(), new Work(std::move(work)), nullptr);
 }
 
 void GlibExecutor::run_on_event_loop(Work work) { run_on_main_context(std::move(work)); }

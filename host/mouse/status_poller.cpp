@@ -38,8 +38,8 @@ void run_status_poller(AppContext& app, GuardedDevice& device, std::stop_token s
   }
 }
 
-void start_status_poller(AppContext& app, GuardedDevice& device) {
-  spawn_detached([&app, &device] { run_status_poller(app, device); });
+std::expected<void, std::string> start_status_poller(AppContext& app, GuardedDevice& device) {
+  return spawn_detached([&app, &device] { run_status_poller(app, device); });
 }
 
 }  // namespace qs::mouse

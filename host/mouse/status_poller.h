@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <stop_token>
+#include <string>
 
 #include "mouse/open_mouse.h"
 
@@ -22,7 +24,8 @@ bool poll_status_once(AppContext& app, GuardedDevice& device);
 // The poller's loop: the first cycle after 4 s, then one every 30 s until `stop`.
 void run_status_poller(AppContext& app, GuardedDevice& device, std::stop_token stop = {});
 
-// The poller on its own detached thread, for the life of the process.
-void start_status_poller(AppContext& app, GuardedDevice& device);
+// The poller on its own detached thread, for the life of the process; the error when
+// no thread could be started.
+std::expected<void, std::string> start_status_poller(AppContext& app, GuardedDevice& device);
 
 }  // namespace qs::mouse

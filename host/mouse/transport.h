@@ -70,6 +70,8 @@ class Transport {
  public:
   Transport(OpenMouse& mouse, Sleeper& sleeper, std::uint32_t budget_ms)
       : mouse_(mouse), sleeper_(sleeper), deadline_(sleeper.now_ms() + budget_ms) {}
+  Transport(const Transport&) = delete;
+  Transport& operator=(const Transport&) = delete;
 
   std::uint8_t target() const { return mouse_.target; }
 

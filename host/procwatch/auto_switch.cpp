@@ -50,8 +50,9 @@ void AutoSwitch::run(Sleeper& sleeper) {
   }
 }
 
-void start_auto_switch(AppContext& app, ProfileSwitch switch_profile, std::shared_ptr<ProcessWatch> watch) {
-  spawn_detached([shared = app.shared_ref(), &app, switch_profile = std::move(switch_profile),
+std::expected<void, std::string> start_auto_switch(AppContext& app, ProfileSwitch switch_profile,
+                                                   std::shared_ptr<ProcessWatch> watch) {
+  return spawn_detached([shared = app.shared_ref(), &app, switch_profile = std::move(switch_profile),
                   watch = std::move(watch)] {
     AutoSwitch auto_switch(*shared, app, switch_profile, *watch);
     auto_switch.run(app.sleeper());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <expected>
 #include <memory>
 #include <string>
 
@@ -37,7 +38,9 @@ class AutoSwitch {
   std::string last_key_;
 };
 
-// Starts the switch on its own thread for the life of the process.
-void start_auto_switch(AppContext& app, ProfileSwitch switch_profile, std::shared_ptr<ProcessWatch> watch);
+// Starts the switch on its own thread for the life of the process; the error when no
+// thread could be started.
+std::expected<void, std::string> start_auto_switch(AppContext& app, ProfileSwitch switch_profile,
+                                                   std::shared_ptr<ProcessWatch> watch);
 
 }  // namespace qs::procwatch

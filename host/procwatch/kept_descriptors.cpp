@@ -45,14 +45,22 @@ std::size_t allowance() {
   return half > used ? half - used : 0;
 }
 
-bool take(std::size_t allowance) {
-  if (g_held.fetch_add(1) < allowance) return true;
-  g_held.fetch_sub(1);
-  return false;
+std::size_t held() { return g_held.load(); }
+
+bool Kept::keep(UniqueFd& fd, std::size_t allowance) {
+  if (g_held.fetch_add(1) >= allowance) {
+    g_held.fetch_sub(1);
+    return false;
+  }
+  reset();
+  fd_ = std::move(fd);
+  return true;
 }
 
-void give_back() { g_held.fetch_sub(1); }
-
-std::size_t held() { return g_held.load(); }
+void Kept::reset() {
+  if (!fd_) return;
+  fd_.reset();
+  g_held.fetch_sub(1);
+}
 
 }  // namespace qs::procwatch::kept_descriptors

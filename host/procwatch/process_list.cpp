@@ -113,18 +113,6 @@ ProcessSnapshot::ProcessSnapshot(std::string proc_root)
   if (ticks_per_second_ <= 0) ticks_per_second_ = 100;
 }
 
-ProcessSnapshot::~ProcessSnapshot() {
-  for (auto& [pid, known] : known_) forget(known);
-}
-
-void ProcessSnapshot::forget(Known& known) {
-  if (known.cmdline_fd < 0) return;
-  close(known.cmdline_fd);
-  known.cmdline_fd = -1;
-  --kept_fds_;
-  kept_descriptors::give_back();
-}
-
 // Measuring lists the process's descriptors, the kept ones included: a cost worth
 // paying only when a new process is to be kept, or now and then to give some back.
 std::size_t ProcessSnapshot::allowance() {
@@ -133,9 +121,9 @@ std::size_t ProcessSnapshot::allowance() {
 }
 
 void ProcessSnapshot::shed_beyond(std::size_t allowance) {
-  for (auto it = known_.begin(); it != known_.end() && kept_fds_ > 0; ++it) {
+  for (auto it = known_.begin(); it != known_.end(); ++it) {
     if (kept_descriptors::held() <= allowance) return;
-    forget(it->second);
+    it->second.cmdline.reset();
   }
 }
 
@@ -167,7 +155,7 @@ std::optional<std::int64_t> ProcessSnapshot::boot_time(int root_fd) {
 // A process seen before: only its argv can have changed (by exec or by the program
 // itself). The kept descriptor fails once the process has ended.
 bool ProcessSnapshot::read_known(int root_fd, const char* pid, Known& known) {
-  if (known.cmdline_fd >= 0) return read_from_start(known.cmdline_fd, buffer_, true);
+  if (known.cmdline) return read_from_start(known.cmdline.get(), buffer_, true);
   return read_file(root_fd, (std::string(pid) + "/cmdline").c_str(), buffer_);
 }
 
@@ -184,10 +172,7 @@ bool ProcessSnapshot::read_new(int root_fd, const char* pid, Known& known) {
       *boot_time_ + static_cast<std::int64_t>(start_ticks / static_cast<std::uint64_t>(ticks_per_second_));
   UniqueFd cmdline(openat(dir.get(), "cmdline", O_RDONLY | O_CLOEXEC));
   if (cmdline.get() < 0 || !read_from_start(cmdline.get(), buffer_, true)) return false;
-  if (keep_ && kept_descriptors::take(allowance())) {
-    known.cmdline_fd = cmdline.release();
-    ++kept_fds_;
-  }
+  if (keep_) known.cmdline.keep(cmdline, allowance());
   return true;
 }
 
@@ -216,7 +201,7 @@ void ProcessSnapshot::refresh() {
       Known& known = it->second;
       bool same = !added && known.inode == entry->d_ino;
       if (!same) {
-        forget(known);
+        known.cmdline.reset();
         known.inode = entry->d_ino;
       }
       if (same ? read_known(root_fd, entry->d_name, known) : read_new(root_fd, entry->d_name, known)) {
@@ -232,7 +217,6 @@ void ProcessSnapshot::refresh() {
       ++it;
       continue;
     }
-    forget(it->second);
     it = known_.erase(it);
   }
 }

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "procwatch/kept_descriptors.h"
+
 namespace qs::procwatch {
 
 struct RunningProgram {
@@ -25,7 +27,6 @@ struct RunningProgram {
 class ProcessSnapshot {
  public:
   explicit ProcessSnapshot(std::string proc_root = "/proc");
-  ~ProcessSnapshot();
   ProcessSnapshot(const ProcessSnapshot&) = delete;
   ProcessSnapshot& operator=(const ProcessSnapshot&) = delete;
 
@@ -38,7 +39,7 @@ class ProcessSnapshot {
  private:
   struct Known {
     ino_t inode = 0;       // of /proc/<pid>: a reused pid comes with a new one
-    int cmdline_fd = -1;   // -1 when not kept open
+    kept_descriptors::Kept cmdline;  // empty when not kept open
     std::int64_t started_at = 0;
     std::string comm;
     unsigned seen = 0;
@@ -48,7 +49,6 @@ class ProcessSnapshot {
   bool read_new(int root_fd, const char* pid, Known& known);
   std::optional<std::int64_t> boot_time(int root_fd);
   void add(const Known& known);
-  void forget(Known& known);
   std::size_t allowance();
   void shed_beyond(std::size_t allowance);
 
@@ -57,7 +57,6 @@ class ProcessSnapshot {
   bool keep_ = true;
   std::optional<std::size_t> allowance_;  // measured once in a refresh, when needed
   unsigned refreshes_ = 0;
-  std::size_t kept_fds_ = 0;
   std::optional<std::int64_t> boot_time_;
   std::unordered_map<int, Known> known_;
   unsigned generation_ = 0;

@@ -100,11 +100,15 @@ std::expected<std::optional<Memory>, std::string> load_state(const std::filesyst
   if (!std::filesystem::exists(file, error) && !error) return std::nullopt;
   const auto text = storage::read_file(file);
   if (!text) return std::unexpected(file.string() + ": " + text.error());
-  const json doc = json::parse(*text, nullptr, false);
-  if (doc.is_discarded()) return std::unexpected(file.string() + ": not JSON");
-  auto memory = parse_memory(doc);
+  auto memory = read_state(*text);
   if (!memory) return std::unexpected(file.string() + ": " + memory.error());
   return std::move(*memory);
+}
+
+std::expected<Memory, std::string> read_state(std::string_view text) {
+  const json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return std::unexpected(std::string("not JSON"));
+  return parse_memory(doc);
 }
 
 std::expected<void, std::string> save_state(const std::filesystem::path& file, const Memory& memory) {

@@ -13,6 +13,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "core/gref.h"
+
 namespace qs::system {
 
 struct ListenOptions {
@@ -70,7 +72,7 @@ class SingleInstance {
   std::filesystem::path lock_path_;
   std::filesystem::path socket_path_;
   int lock_fd_ = -1;
-  GSocketService* service_ = nullptr;
+  GRef<GSocketService> service_;
   std::shared_ptr<const Handler> handler_;
   ListenOptions options_;
 };

@@ -104,7 +104,7 @@ std::vector<std::int32_t> numbers(GVariant* array) {
 }  // namespace
 
 DbusMenu::DbusMenu(GDBusConnection* bus, std::string path, ItemHandler clicked)
-    : bus_(G_DBUS_CONNECTION(g_object_ref(bus))), path_(std::move(path)), clicked_(std::move(clicked)) {}
+    : bus_(GRef<GDBusConnection>::share(bus)), path_(std::move(path)), clicked_(std::move(clicked)) {}
 
 std::expected<std::unique_ptr<DbusMenu>, std::string> DbusMenu::export_on(
     GDBusConnection* bus, const char* path, const TrayMenu& menu, ItemHandler clicked) {
@@ -118,8 +118,7 @@ std::expected<std::unique_ptr<DbusMenu>, std::string> DbusMenu::export_on(
 }
 
 DbusMenu::~DbusMenu() {
-  if (registration_ != 0) g_dbus_connection_unregister_object(bus_, registration_);
-  g_object_unref(bus_);
+  if (registration_ != 0) g_dbus_connection_unregister_object(bus_.get(), registration_);
 }
 
 void DbusMenu::assign(const TrayMenu& menu) {
@@ -136,7 +135,7 @@ void DbusMenu::assign(const TrayMenu& menu) {
 void DbusMenu::set_menu(const TrayMenu& menu) {
   assign(menu);
   ++revision_;
-  g_dbus_connection_emit_signal(bus_, nullptr, path_.c_str(), kInterface, "LayoutUpdated",
+  g_dbus_connection_emit_signal(bus_.get(), nullptr, path_.c_str(), kInterface, "LayoutUpdated",
                                 g_variant_new("(ui)", revision_, 0), nullptr);
 }
 

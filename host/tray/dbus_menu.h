@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/gref.h"
 #include "tray/tray_menu.h"
 
 namespace qs::tray {
@@ -53,7 +54,7 @@ class DbusMenu {
   GVariant* layout(std::int32_t parent, std::int32_t depth, const std::vector<std::string>& wanted) const;
   void clicked(std::int32_t number);
 
-  GDBusConnection* bus_;
+  GRef<GDBusConnection> bus_;
   std::string path_;
   ItemHandler clicked_;
   guint registration_ = 0;

@@ -21,13 +21,13 @@ std::vector<std::string> icon_theme_roots() {
   return roots;
 }
 
-std::optional<std::string> find_icon_theme(const std::vector<std::string>& roots) {
+std::expected<std::string, std::string> find_icon_theme(const std::vector<std::string>& roots) {
   const std::string icon = std::string("hicolor/scalable/apps/") + kIconName + ".svg";
   for (const std::string& root : roots) {
     std::error_code error;
     if (std::filesystem::is_regular_file(std::filesystem::path(root) / icon, error)) return root;
   }
-  return std::nullopt;
+  return std::unexpected("default icon");
 }
 
 }  // namespace qs::tray

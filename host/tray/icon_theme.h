@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <expected>
 #include <string>
 #include <vector>
 
@@ -16,7 +16,7 @@ inline constexpr const char* kIconName = build::kAppIdentifier;
 // then the user's and the system's data folders.
 std::vector<std::string> icon_theme_roots();
 
-// The first of `roots` whose hicolor theme holds the icon.
-std::optional<std::string> find_icon_theme(const std::vector<std::string>& roots);
+// The first of `roots` whose hicolor theme holds the icon; "default icon" when none does.
+std::expected<std::string, std::string> find_icon_theme(const std::vector<std::string>& roots);
 
 }  // namespace qs::tray

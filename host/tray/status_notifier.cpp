@@ -70,7 +70,7 @@ GVariant* no_pixmaps() { return g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nu
 }  // namespace
 
 StatusNotifierItem::StatusNotifierItem(GDBusConnection* bus, Options options)
-    : bus_(G_DBUS_CONNECTION(g_object_ref(bus))), options_(std::move(options)), bus_name_(next_bus_name()) {}
+    : bus_(GRef<GDBusConnection>::share(bus)), options_(std::move(options)), bus_name_(next_bus_name()) {}
 
 std::expected<std::unique_ptr<StatusNotifierItem>, std::string> StatusNotifierItem::create(
     GDBusConnection* bus, Options options) {
@@ -111,15 +111,14 @@ std::expected<std::unique_ptr<StatusNotifierItem>, std::string> StatusNotifierIt
 StatusNotifierItem::~StatusNotifierItem() {
   if (watcher_watch_ != 0) g_bus_unwatch_name(watcher_watch_);
   if (name_owner_ != 0) g_bus_unown_name(name_owner_);
-  if (registration_ != 0) g_dbus_connection_unregister_object(bus_, registration_);
+  if (registration_ != 0) g_dbus_connection_unregister_object(bus_.get(), registration_);
   menu_.reset();
-  g_object_unref(bus_);
 }
 
 void StatusNotifierItem::register_with_watcher() {
   if (!name_acquired_ || !watcher_present_) return;
   // A watcher that refuses leaves the item unseen; nothing else to do about it.
-  g_dbus_connection_call(bus_, kWatcherName, "/StatusNotifierWatcher", kWatcherName,
+  g_dbus_connection_call(bus_.get(), kWatcherName, "/StatusNotifierWatcher", kWatcherName,
                          "RegisterStatusNotifierItem", g_variant_new("(s)", bus_name_.c_str()),
                          nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
 }
@@ -130,7 +129,7 @@ void StatusNotifierItem::set_hover_text(const std::string& text) {
   if (text == options_.hover_text) return;
   options_.hover_text = text;
   for (const char* signal : {"NewTitle", "NewToolTip"}) {
-    g_dbus_connection_emit_signal(bus_, nullptr, kItemPath, kInterface, signal, nullptr, nullptr);
+    g_dbus_connection_emit_signal(bus_.get(), nullptr, kItemPath, kInterface, signal, nullptr, nullptr);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/gref.h"
 #include "tray/dbus_menu.h"
 #include "tray/tray_icon.h"
 
@@ -31,6 +32,8 @@ class StatusNotifierItem final : public TrayIcon {
   static std::expected<std::unique_ptr<StatusNotifierItem>, std::string> create(GDBusConnection* bus,
                                                                                 Options options);
   ~StatusNotifierItem() override;
+  StatusNotifierItem(const StatusNotifierItem&) = delete;
+  StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
 
   void set_menu(const TrayMenu& menu) override;
   void set_hover_text(const std::string& text) override;
@@ -44,7 +47,7 @@ class StatusNotifierItem final : public TrayIcon {
                                    const char* name, GError**, gpointer self);
   void register_with_watcher();
 
-  GDBusConnection* bus_;
+  GRef<GDBusConnection> bus_;
   Options options_;
   std::string bus_name_;
   std::unique_ptr<DbusMenu> menu_;

@@ -1,8 +1,6 @@
 #include "tray/tray.h"
 
-#include <cstdio>
-#include <cstdlib>
-
+#include "core/gref.h"
 #include "core/host_config.h"
 #include "ipc/app_context.h"
 #include "tray/icon_theme.h"
@@ -65,17 +63,11 @@ std::expected<std::unique_ptr<Tray>, std::string> Tray::create(AppContext& app, 
 
 Tray::~Tray() { app_.set_tray_refresh(nullptr); }
 
-std::expected<std::unique_ptr<Tray>, std::string> start_tray(AppContext& app, ProfileSwitch switch_profile) {
-  auto icons = find_icon_theme(icon_theme_roots());
-  if (!icons) {
-    std::fputs("default icon\n", stderr);
-    std::exit(1);
-  }
+std::expected<std::unique_ptr<Tray>, std::string> start_tray(AppContext& app, std::string icon_theme_path,
+                                                             ProfileSwitch switch_profile) {
   // No session bus: nobody could show an icon, yet the application still works.
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-  auto tray = Tray::create(app, bus, *icons, std::move(switch_profile));
-  if (bus != nullptr) g_object_unref(bus);
-  return tray;
+  GRef<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+  return Tray::create(app, bus.get(), icon_theme_path, std::move(switch_profile));
 }
 
 }  // namespace qs::tray

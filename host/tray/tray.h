@@ -47,8 +47,9 @@ class Tray {
   std::shared_ptr<State> state_;
 };
 
-// Start-up: the icon on the session bus, found in the hicolor theme. Without the icon
-// the process ends with "default icon"; the error is the D-Bus export's.
-std::expected<std::unique_ptr<Tray>, std::string> start_tray(AppContext& app, ProfileSwitch switch_profile);
+// Start-up: the icon from `icon_theme_path` on the session bus; the error is the D-Bus
+// export's.
+std::expected<std::unique_ptr<Tray>, std::string> start_tray(AppContext& app, std::string icon_theme_path,
+                                                             ProfileSwitch switch_profile);
 
 }  // namespace qs::tray

@@ -52,7 +52,7 @@ describe("host access", () => {
     expect(await access.swarmRunning()).toBe(true);
     expect(await access.loadConfig()).toBeNull();
     expect(await access.loadState("x")).toEqual({ a: 1 });
-    expect(await access.checkUpdate()).toEqual({ version: "0.2.0", msi: "https://u/q.deb", notes: "", released: "", current: "0.1.2" });
+    expect(await access.checkUpdate()).toEqual({ version: "0.2.0", packageUrl: "https://u/q.deb", notes: "", released: "", current: "0.1.2" });
     expect(access.hasHost).toBe(true);
   });
 

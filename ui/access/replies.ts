@@ -59,7 +59,7 @@ export function updateOfferOf(reply: unknown): UpdateOffer {
   if (!isObject(reply) || typeof reply.version !== "string" || typeof reply.current !== "string") {
     throw "unexpected reply: not an update offer";
   }
-  return { version: reply.version, msi: text(reply.msi), notes: text(reply.notes), released: text(reply.released), current: reply.current };
+  return { version: reply.version, packageUrl: text(reply.msi), notes: text(reply.notes), released: text(reply.released), current: reply.current };
 }
 
 /** The done/total pair of a `hid-progress` event, or null when it carries none. */

@@ -23,7 +23,8 @@ export interface RunningProcess {
 /** What the update host offers, with the running version. */
 export interface UpdateOffer {
   version: string;
-  msi: string;
+  /** The package for this build, from the reply's `msi` member. */
+  packageUrl: string;
   notes: string;
   released: string;
   current: string;

@@ -31,7 +31,7 @@ export interface StoreOperations {
   addApp(profileId: string, name: string): boolean;
   removeApp(profileId: string, name: string): boolean;
   setDeviceWrites(on: boolean): void;
-  setStartWithWindows(on: boolean): void;
+  setStartAtLogin(on: boolean): void;
   /** An imported configuration in place of this one, keeping this machine's own settings; one undoable change. */
   replaceConfig(next: Config): void;
   setAutoSwitch(patch: Partial<AutoSwitch>): void;
@@ -122,7 +122,7 @@ export function createOperations(store: StoreCore): StoreOperations {
       return withProfile(profileId, (p) => void (p.apps = p.apps.filter((a) => a !== app)), { device: false });
     },
     setDeviceWrites: (on) => mutate((c) => void (c.deviceWrites = on)),
-    setStartWithWindows: (on) => mutate((c) => void (c.startWithWindows = on), { device: false }),
+    setStartAtLogin: (on) => mutate((c) => void (c.startWithWindows = on), { device: false }),
     replaceConfig(next) {
       mutate((c) => {
         // This machine's own settings are not a file's to change: a shared file must not

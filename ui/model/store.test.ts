@@ -60,11 +60,11 @@ describe("change cycle", () => {
     const onSaveError = vi.fn();
     const saveConfig = vi.fn().mockRejectedValueOnce(new Error("disk full")).mockResolvedValue(undefined);
     const store = createStore({ saveConfig, onSaveError, now: () => 4242 });
-    store.setStartWithWindows(false);
+    store.setStartAtLogin(false);
     await vi.advanceTimersByTimeAsync(250);
     expect(onSaveError).toHaveBeenCalledWith("disk full");
     expect([store.lastSaved, store.saveError]).toEqual([0, "disk full"]);
-    store.setStartWithWindows(true);
+    store.setStartAtLogin(true);
     await store.flush();
     expect([saveConfig.mock.calls.length, onSaveError.mock.calls.length, store.lastSaved, store.saveError]).toEqual([2, 1, 4242, null]);
   });
@@ -127,7 +127,7 @@ describe("change cycle", () => {
     const { store } = harness();
     const start = store.revision;
     store.mutate((cfg) => void (cfg.deviceWrites = true), { quiet: true, checkpoint: false });
-    store.setStartWithWindows(false);
+    store.setStartAtLogin(false);
     store.setUi({ ws: "macros" });
     store.refresh();
     store.undo();
@@ -160,7 +160,7 @@ describe("operations", () => {
     ["copyProfileTo", (s) => s.copyProfileTo(s.profile().id, 3), true, true],
     ["addApp", (s) => s.addApp(other(s), "game.exe"), true, false],
     ["setDeviceWrites", (s) => s.setDeviceWrites(true), true, true],
-    ["setStartWithWindows", (s) => s.setStartWithWindows(false), true, false],
+    ["setStartAtLogin", (s) => s.setStartAtLogin(false), true, false],
     ["replaceConfig", (s) => s.replaceConfig(defaultConfig()), true, true],
     ["setAutoSwitch", (s) => s.setAutoSwitch({ enabled: false }), true, false],
     ["addMacro", (s) => s.addMacro(newMacro()), true, false],
@@ -322,7 +322,7 @@ describe("undo and redo", () => {
     const { store } = harness();
     store.setDeviceWrites(true);
     store.undo();
-    store.setStartWithWindows(false);
+    store.setStartAtLogin(false);
     expect(store.canRedo()).toBe(false);
   });
 });

@@ -50,7 +50,7 @@ describe("boot", () => {
   it("passes every change of the autostart choice to the host once, whatever made it", async () => {
     const { store } = (await started()).ctx;
     const told = () => host.commands("set_autostart").map((a) => a.enabled);
-    store.setStartWithWindows(false);
+    store.setStartAtLogin(false);
     store.renameProfile(store.cfg.activeProfileId, "Arena");
     store.undo(); // the rename
     store.undo(); // the switch
@@ -59,7 +59,7 @@ describe("boot", () => {
     store.replaceConfig({ ...structuredClone(store.cfg), startWithWindows: true });
     expect(told()).toEqual([true, false, true, false]);
     host.fail("set_autostart", "Permission denied");
-    store.setStartWithWindows(false);
+    store.setStartAtLogin(false);
     await settle(0);
     expect(toasts.at(-1)).toBe("The start-up setting could not be changed · Permission denied");
   });

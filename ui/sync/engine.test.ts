@@ -123,7 +123,7 @@ describe("connecting", () => {
     const { host, store } = await started(cfg);
     expect(host.commands("set_active_profile")).toEqual([]);
     store.renameProfile(cfg.profiles[0]!.id, "Work");
-    store.setStartWithWindows(false);
+    store.setStartAtLogin(false);
     expect(host.commands("set_active_profile")).toEqual([]);
     store.setDeviceWrites(false);
     expect(host.commands("set_active_profile")).toEqual([{ profile: 2 }]);

@@ -5,7 +5,7 @@ import { CHECK_INTERVAL_MS, Updater, type UpdateAccess } from "./updater";
 function info(version: string): UpdateOffer {
   return {
     version,
-    msi: `https://quillspark.dervel.com/quillspark_${version}_amd64.deb`,
+    packageUrl: `https://quillspark.dervel.com/quillspark_${version}_amd64.deb`,
     notes: "",
     released: "",
     current: "0.1.2",

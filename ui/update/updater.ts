@@ -88,7 +88,7 @@ export class Updater {
    */
   async install(update: UpdateOffer): Promise<Result<void>> {
     try {
-      await this.access.installUpdate(update.msi);
+      await this.access.installUpdate(update.packageUrl);
       return ok(undefined);
     } catch (reason) {
       return err(errorText(reason));

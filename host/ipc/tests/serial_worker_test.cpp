@@ -34,7 +34,7 @@ TEST(SerialWorkerTest, OneWorkerRunsTheJobsInOrderAndANewOneStartsOnceItEnds) {
 }
 
 TEST(SerialWorkerTest, JobsPostedFromManyThreadsNeverOverlapOnRealWorkers) {
-  GlibExecutor executor;
+  GlibExecutor executor = GlibExecutor::create().value();
   SerialWorker serial(executor);
   std::atomic<int> running{0};
   std::atomic<bool> overlapped{false};

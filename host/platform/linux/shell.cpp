@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "build_settings.h"
+#include "core/gref.h"
 #include "ipc/message.h"
 #include "platform/linux/downloads.h"
 #include "platform/linux/page_guards.h"
@@ -72,7 +73,7 @@ class LinuxShell final : public Shell, public ipc::EventSink {
 
   void exit(int code) override {
     exit_code_ = code;
-    g_application_quit(G_APPLICATION(app_));
+    g_application_quit(G_APPLICATION(app_.get()));
   }
 
   ipc::EventSink& events() override { return *this; }
@@ -130,7 +131,7 @@ class LinuxShell final : public Shell, public ipc::EventSink {
   ipc::Registry& registry_;
   ShellOptions options_;
   system::SingleInstance instance_{g_get_user_runtime_dir(), options_.app_id};
-  GtkApplication* app_ = nullptr;
+  GRef<GtkApplication> app_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::unique_ptr<PageGuards> guards_;
@@ -150,7 +151,7 @@ void LinuxShell::build_window() {
   gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &hints, GDK_HINT_MIN_SIZE);
   gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
   gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);
-  gtk_application_add_window(app_, GTK_WINDOW(window_));
+  gtk_application_add_window(app_.get(), GTK_WINDOW(window_));
   // Closing hides: the UI, the tray and the background threads live on.
   g_signal_connect(window_, "delete-event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
 
@@ -365,10 +366,10 @@ int LinuxShell::run(int argc, char** argv) {
   }
   // The guard above works with or without a session bus; the bus's own is not wanted.
   const auto flags = static_cast<GApplicationFlags>(G_APPLICATION_HANDLES_COMMAND_LINE | G_APPLICATION_NON_UNIQUE);
-  app_ = gtk_application_new(options_.app_id.c_str(), flags);
-  g_signal_connect(app_, "command-line", G_CALLBACK(on_command_line), this);
-  int status = g_application_run(G_APPLICATION(app_), argc, argv);
-  g_object_unref(app_);
+  app_.reset(gtk_application_new(options_.app_id.c_str(), flags));
+  g_signal_connect(app_.get(), "command-line", G_CALLBACK(on_command_line), this);
+  int status = g_application_run(G_APPLICATION(app_.get()), argc, argv);
+  app_.reset();
   return exit_code_ != 0 ? exit_code_ : status;
 }
 

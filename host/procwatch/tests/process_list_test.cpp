@@ -9,7 +9,6 @@
 #include <ctime>
 #include <fstream>
 #include <map>
-#include <memory>
 
 #include "core/tests/temp_dir.h"
 #include "core/unique_fd.h"
@@ -168,8 +167,8 @@ TEST(ProcessSnapshotTest, TwoSnapshotsKeepTheProcessUnderHalfItsDescriptorLimit)
   };
   for (const auto& c : cases) {
     DescriptorLimit limit(c.limit);
-    std::vector<std::unique_ptr<UniqueFd>> others;
-    for (int i = 0; i < c.others; ++i) others.push_back(std::make_unique<UniqueFd>(open("/dev/null", O_RDONLY)));
+    std::vector<UniqueFd> others;
+    for (int i = 0; i < c.others; ++i) others.emplace_back(open("/dev/null", O_RDONLY));
     const std::size_t before = open_descriptors();
 
     ProcessSnapshot first(proc.root());

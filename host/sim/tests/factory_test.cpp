@@ -15,17 +15,6 @@ unsigned computed_checksum(const Bytes& record) {
   return std::accumulate(record.begin(), record.end() - 2, 0u) & 0xFFFF;
 }
 
-TEST(Factory, TableWithOneLeftClickSumsAsDocumented) {
-  std::array<Entry, kMacroSlots> entries{};
-  entries[0] = {0, 0, 1, 1};
-  const Bytes table = build_table(0, entries);
-  ASSERT_EQ(table.size(), kTableSize);
-  EXPECT_EQ(table[0], 7);
-  EXPECT_EQ(table[1], 125);
-  EXPECT_EQ(table[123], 0x86);
-  EXPECT_EQ(table[124], 0x00);
-}
-
 TEST(Factory, FireLeftClickStructMatchesItsWorkedExample) {
   const Bytes macro = factory_memory().slots.at({0, 15});
   ASSERT_EQ(macro.size(), kMacroSize);

@@ -18,7 +18,7 @@ TEST(IconThemeTest, FirstRootHoldingTheIcon) {
   fs::create_directories(base / "full/hicolor/scalable/apps");
   std::ofstream(base / "full/hicolor/scalable/apps/com.dervel.quillspark.svg") << "<svg/>";
   EXPECT_EQ(find_icon_theme({(base / "empty").string(), (base / "full").string()}), (base / "full").string());
-  EXPECT_EQ(find_icon_theme({(base / "empty").string(), "/nonexistent"}), std::nullopt);
+  EXPECT_EQ(find_icon_theme({(base / "empty").string(), "/nonexistent"}), std::unexpected("default icon"));
 }
 
 TEST(IconThemeTest, TheBuildTreeHoldsTheIcon) {

@@ -175,7 +175,7 @@ class TrayDbusTest : public ::testing::Test {
   static testing::PrivateBus* bus_;
   GDBusConnection* tray_bus = nullptr;
   GDBusConnection* client = nullptr;
-  ipc::GlibExecutor executor;
+  ipc::GlibExecutor executor = ipc::GlibExecutor::create().value();
   RecordingSleeper sleeper;
   AppContext app{executor, sleeper};
   GuardedDevice device;

@@ -60,7 +60,7 @@ describe("recording", () => {
   it("starts a new undo step after a change made elsewhere meanwhile, so one Undo never takes both", () => {
     activity.startRecording(id);
     tap("KeyA");
-    store.setStartWithWindows(false);
+    store.setStartAtLogin(false);
     tap("KeyB");
     activity.stopRecording();
     store.undo();

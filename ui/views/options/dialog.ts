@@ -64,7 +64,7 @@ function rows(ctx: OptionsContext, opened: Opened): HTMLElement[] {
         showLabel: false,
         keep: "opt-autostart",
         // The window's start-up wiring passes every change of the choice on to the host.
-        onChange: (on) => store.setStartWithWindows(on),
+        onChange: (on) => store.setStartAtLogin(on),
       }),
     ),
     row("export", t("opt.export"), null, small("opt-export", t("opt.export"), "download", () => exportConfig(store, ctx.access))),
