@@ -1,10 +1,9 @@
 #include "app/command_line.h"
 
-#include <glib.h>
-
 #include <string_view>
 
 #include "build_version.h"
+#include "system/system_language.h"
 
 namespace qs {
 namespace {
@@ -51,11 +50,6 @@ constexpr const char* kHelpFrench =
     "\n"
     "Lancer Quillspark pendant qu'il tourne affiche sa fenêtre.\n";
 
-bool user_reads_french() {
-  // The language of messages as the environment sets it (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
-  return std::string_view(g_get_language_names()[0]).starts_with("fr");
-}
-
 }  // namespace
 
 std::optional<int> answer_command_line(int argc, char** argv, std::FILE* out) {
@@ -66,7 +60,7 @@ std::optional<int> answer_command_line(int argc, char** argv, std::FILE* out) {
       return 0;
     }
     if (argument == "--help") {
-      std::fputs(user_reads_french() ? kHelpFrench : kHelpEnglish, out);
+      std::fputs(system::system_language() == "fr" ? kHelpFrench : kHelpEnglish, out);
       return 0;
     }
   }

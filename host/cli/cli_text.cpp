@@ -1,13 +1,10 @@
 #include "cli/cli_text.h"
 
-#include <glib.h>
+#include "system/system_language.h"
 
 namespace qs::cli {
 
-Lang environment_language() {
-  // LANGUAGE, LC_ALL, LC_MESSAGES, then LANG.
-  return std::string_view(g_get_language_names()[0]).starts_with("fr") ? Lang::fr : Lang::en;
-}
+Lang environment_language() { return lang_from_code(system::system_language()); }
 
 std::string_view lang_code(Lang lang) { return lang == Lang::fr ? "fr" : "en"; }
 

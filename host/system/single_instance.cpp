@@ -110,22 +110,20 @@ SingleInstance::~SingleInstance() {
     std::error_code ignored;
     std::filesystem::remove(socket_path_, ignored);
   }
-  if (lock_fd_ >= 0) ::close(lock_fd_);
 }
 
 std::expected<SingleInstance::Claim, std::string> SingleInstance::claim() {
   std::error_code error;
   std::filesystem::create_directories(lock_path_.parent_path(), error);
   if (error) return std::unexpected("cannot create " + lock_path_.parent_path().string() + ": " + error.message());
-  int fd = ::open(lock_path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return std::unexpected("cannot open " + lock_path_.string() + ": " + std::strerror(errno));
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  UniqueFd lock(::open(lock_path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!lock) return std::unexpected("cannot open " + lock_path_.string() + ": " + std::strerror(errno));
+  if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
     const int cause = errno;
-    ::close(fd);
     if (cause != EWOULDBLOCK) return std::unexpected("cannot lock " + lock_path_.string() + ": " + std::strerror(cause));
     return Claim::held_elsewhere;
   }
-  lock_fd_ = fd;
+  lock_ = std::move(lock);
   if (auto bound = bind_socket(); !bound) return std::unexpected(bound.error());
   return Claim::first;
 }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "core/gref.h"
+#include "core/unique_fd.h"
 
 namespace qs::system {
 
@@ -71,7 +72,7 @@ class SingleInstance {
 
   std::filesystem::path lock_path_;
   std::filesystem::path socket_path_;
-  int lock_fd_ = -1;
+  UniqueFd lock_;  // held locked while this instance is the first
   GRef<GSocketService> service_;
   std::shared_ptr<const Handler> handler_;
   ListenOptions options_;

@@ -17,6 +17,7 @@
 #include "platform/linux/ui_scheme.h"
 #include "platform/window_texts.h"
 #include "system/single_instance.h"
+#include "system/system_language.h"
 
 namespace qs::platform {
 namespace {
@@ -197,7 +198,7 @@ void LinuxShell::build_window() {
 
 const WindowTexts& LinuxShell::texts() const {
   const std::string lang = options_.ui_lang ? options_.ui_lang() : std::string();
-  return window_texts(lang, g_get_language_names()[0]);
+  return window_texts(lang, system::system_language());
 }
 
 bool LinuxShell::start() {
