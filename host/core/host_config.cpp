@@ -68,7 +68,7 @@ std::vector<ProfileConfig> profiles_of(const json& stored) {
 
 }  // namespace
 
-const ProfileConfig* HostConfig::profile(std::string_view id) const {
+const ProfileConfig* HostConfig::profile(std::string_view id) const& {
   if (id.empty()) return nullptr;
   for (const ProfileConfig& candidate : profiles) {
     if (candidate.id == id) return &candidate;

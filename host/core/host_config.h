@@ -32,8 +32,10 @@ struct HostConfig {
   std::optional<std::string> default_profile_id;  // autoSwitch.defaultProfileId, a text
   bool device_writes = false;                     // deviceWrites is the boolean true
 
-  // The first profile with this id; none for an empty id.
-  const ProfileConfig* profile(std::string_view id) const;
+  // The first profile with this id; none for an empty id. Points into this reading,
+  // so a temporary reading cannot be asked.
+  const ProfileConfig* profile(std::string_view id) const&;
+  const ProfileConfig* profile(std::string_view id) const&& = delete;
 };
 
 // Slots follow the UI layer's rule, so both sides see the same profile in each slot:

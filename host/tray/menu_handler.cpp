@@ -12,7 +12,8 @@ using nlohmann::json;
 
 // The slot of the first profile with this id, when there is one.
 std::optional<std::uint8_t> profile_slot(const json& config, std::string_view id) {
-  const ProfileConfig* profile = read_host_config(config).profile(id);
+  const HostConfig read = read_host_config(config);
+  const ProfileConfig* profile = read.profile(id);
   return profile != nullptr ? std::optional(profile->slot) : std::nullopt;
 }
 
