@@ -54,20 +54,20 @@ const SCRIPT_SPECIFIERS = [
 function scriptTargets(file, text) {
   const found = [];
   for (const pattern of SCRIPT_SPECIFIERS)
-    for (const [, spec] of text.matchAll(pattern))
-      if (spec.startsWith(".")) found.push({ spec, path: resolve(dirname(file), spec) });
+    for (const [, specifier] of text.matchAll(pattern))
+      if (specifier.startsWith(".")) found.push({ specifier, path: resolve(dirname(file), specifier) });
   return found;
 }
 
 /** A quoted include is looked up beside the file first, then from the root, as the compiler does. */
 function nativeTargets(root, file, text) {
   const found = [];
-  for (const [, spec] of text.matchAll(/^\s*#\s*include\s*"([^"]+)"/gm)) {
-    const beside = resolve(dirname(file), spec);
-    const fromRoot = resolve(root, spec);
-    const first = spec.split("/")[0];
-    if (existsSync(beside)) found.push({ spec, path: beside });
-    else if (existsSync(fromRoot) || (spec.includes("/") && isDir(join(root, first)))) found.push({ spec, path: fromRoot });
+  for (const [, specifier] of text.matchAll(/^\s*#\s*include\s*"([^"]+)"/gm)) {
+    const beside = resolve(dirname(file), specifier);
+    const fromRoot = resolve(root, specifier);
+    const first = specifier.split("/")[0];
+    if (existsSync(beside)) found.push({ specifier, path: beside });
+    else if (existsSync(fromRoot) || (specifier.includes("/") && isDir(join(root, first)))) found.push({ specifier, path: fromRoot });
     // anything else is generated or a system header
   }
   return found;
@@ -88,14 +88,14 @@ export function folderGraph(root) {
     const targets = NATIVE.test(file) ? nativeTargets(root, file, text) : scriptTargets(file, text);
     const from = nodeAt(file);
     if (!graph.has(from)) graph.set(from, new Map());
-    for (const { spec, path } of targets) {
+    for (const { specifier, path } of targets) {
       const rel = relative(root, path);
       if (rel === "" || rel.startsWith("..")) continue; // the root itself or outside the tree
       // A specifier naming a folder ("../access") points at its index: the folder's node.
       const to = isDir(path) ? nodeOf(join(rel, "index.ts")) : nodeAt(path);
       if (to === from) continue;
       const edges = graph.get(from);
-      const edge = edges.get(to) ?? { count: 0, example: `${relative(process.cwd(), file)} → ${spec}` };
+      const edge = edges.get(to) ?? { count: 0, example: `${relative(process.cwd(), file)} → ${specifier}` };
       edge.count += 1;
       edges.set(to, edge);
     }
