@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <glib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,22 +10,26 @@
 #include "app/command_line.h"
 #include "app/fatal.h"
 #include "app/remote_requests.h"
-#include "build_settings.h"
+#include "app/resident_events.h"
+#include "app/window_process.h"
+#include "app/window_program.h"
 #include "cli/cli_main.h"
 #include "core/profile_switch.h"
 #include "ipc/app_context.h"
 #include "ipc/registry.h"
+#include "ipc/serial_worker.h"
 #include "mouse/commands.h"
 #include "mouse/status_poller.h"
 #include "mouse/switch_profile.h"
-#include "platform/shell.h"
 #include "procwatch/auto_switch.h"
 #include "procwatch/procwatch_commands.h"
 #include "storage/storage_commands.h"
+#include "system/single_instance.h"
 #include "system/system_commands.h"
 #include "tray/icon_theme.h"
 #include "tray/tray.h"
 #include "tray/tray_commands.h"
+#include "update/checked_ahead.h"
 #include "update/update_commands.h"
 
 namespace qs {
@@ -36,15 +42,36 @@ bool started_hidden(int argc, char** argv) {
   return false;
 }
 
-// Each module registers its own commands.
-void register_commands(ipc::Registry& registry, AppContext& app, GuardedDevice& device,
-                       std::shared_ptr<procwatch::ProcessWatch> processes) {
-  storage::register_storage_commands(registry, app);
-  procwatch::register_procwatch_commands(registry, std::move(processes));
-  system::register_system_commands(registry);
-  mouse::register_mouse_commands(registry, app, device);
-  update::register_update_commands(registry, app);
-  tray::register_tray_commands(registry, app);
+// A later launch only brings the running window forward; its arguments are ignored.
+// Returns whether this process is the first.
+bool claim_instance(system::SingleInstance& instance) {
+  auto claimed = instance.claim();
+  if (!claimed) fatal(claimed.error());
+  if (*claimed == system::SingleInstance::Claim::first) return true;
+  auto shown = instance.ask({{"cmd", "show"}});
+  if (shown && !shown->contains("error")) return false;
+  const std::string why = shown ? shown->value("error", "") : shown.error().text;
+  std::fprintf(stderr, "Quillspark is already running but did not answer (%s)\n", why.c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+// While no window runs, the hourly update check is the resident's.
+void check_updates_hourly(AppContext& app, WindowProcess& window, std::shared_ptr<update::CheckedAhead> ahead) {
+  struct Hourly {
+    AppContext& app;
+    WindowProcess& window;
+    std::shared_ptr<update::CheckedAhead> ahead;
+  };
+  const auto seconds = static_cast<guint>(std::chrono::seconds(update::CheckedAhead::kPeriod).count());
+  g_timeout_add_seconds(
+      seconds,
+      +[](gpointer data) -> gboolean {
+        auto* hourly = static_cast<Hourly*>(data);
+        if (!hourly->window.running()) hourly->app.executor().run_on_worker([ahead = hourly->ahead] { ahead->check_now(); });
+        return G_SOURCE_CONTINUE;
+      },
+      new Hourly{app, window, std::move(ahead)});
 }
 
 }  // namespace
@@ -55,6 +82,9 @@ void run_app(int argc, char** argv, AppExtras extras) {
     std::_Exit(written ? *answered : 1);
   }
   if (const auto ran = cli::run_command_line(argc, argv)) std::_Exit(*ran);
+  system::SingleInstance instance(g_get_user_runtime_dir(), build::kAppIdentifier);
+  if (!claim_instance(instance)) std::_Exit(0);
+
   RealSleeper real_sleeper;
   auto made_executor = ipc::GlibExecutor::create();
   if (!made_executor) fatal(made_executor.error());
@@ -64,47 +94,52 @@ void run_app(int argc, char** argv, AppExtras extras) {
   // One listing for the commands and the automatic switch.
   auto processes = std::make_shared<procwatch::ProcessWatch>();
   GuardedDevice device;
-  register_commands(registry, app, device, processes);
+  auto files = storage::register_storage_commands(registry, app);
+  procwatch::register_procwatch_commands(registry, processes);
+  system::register_system_commands(registry);
+  mouse::register_mouse_commands(registry, app, device);
+  auto updates_ahead = update::register_update_commands(registry, app);
+  tray::register_tray_commands(registry, app);
+
+  auto program = window_program();
+  if (!program) fatal(program.error());
+  WindowProcess window(app, registry, {*program, extras.window_idle_ms, extras.test_saves});
+  ResidentEvents events(app, files, window);
+  events.register_commands(registry);
+  app.attach_events(&events);
+
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  int exit_code = 0;
+  app.set_actions({[&window] { window.show(); },
+                   [loop, &exit_code](int code) {
+                     exit_code = code;
+                     g_main_loop_quit(loop);
+                   }});
+  storage::load_config_cache(app.shared());
 
   ProfileSwitch switch_profile = [&app, &device](std::uint8_t index) {
     (void)mouse::switch_profile(device, app.sleeper(), index);
   };
+  auto icons = tray::find_icon_theme(tray::icon_theme_roots());
+  if (!icons) fatal(icons.error());
+  auto tray = tray::start_tray(app, std::move(*icons), switch_profile);
+  if (!tray) fatal("error while running Quillspark\n" + tray.error());
+  RemoteRequests remote(app, registry, window, **tray);
+  instance.listen([&remote](const nlohmann::json& request, RemoteRequests::Respond respond) {
+    remote.handle(request, std::move(respond));
+  });
 
-  std::unique_ptr<tray::Tray> tray_icon;
-  std::unique_ptr<RemoteRequests> remote;
-  const bool hidden = started_hidden(argc, argv);
-  platform::ShellOptions options;
-  options.app_id = build::kAppIdentifier;
-  options.choose_save_path = std::move(extras.choose_save_path);
-  options.ui_lang = [&app] { return app.shared().ui_lang.copy().value_or(""); };
-  options.setup = [&](platform::Shell& shell) -> std::expected<void, std::string> {
-    app.attach_events(&shell.events());
-    app.set_actions({[&shell] { shell.show_main_window(); }, [&shell](int code) { shell.exit(code); }});
-    storage::load_config_cache(app.shared());
-    auto icons = tray::find_icon_theme(tray::icon_theme_roots());
-    if (!icons) fatal(icons.error());
-    auto tray = tray::start_tray(app, std::move(*icons), switch_profile);
-    if (!tray) return std::unexpected(tray.error());
-    tray_icon = std::move(*tray);
-    shell.add_icon_folder(tray_icon->icon_theme_path());
-    remote = std::make_unique<RemoteRequests>(app, registry, shell, *tray_icon);
-    shell.serve_requests([&remote](const nlohmann::json& request, platform::Shell::Respond respond) {
-      remote->handle(request, std::move(respond));
-    });
-    if (!hidden) app.show_main_window();
-    // The status poller, then the automatic switch thread.
-    if (auto started = mouse::start_status_poller(app, device); !started) fatal(started.error());
-    if (auto started = procwatch::start_auto_switch(app, switch_profile, processes); !started) {
-      fatal(started.error());
-    }
-    if (extras.after_setup) extras.after_setup(app, shell);
-    return {};
-  };
-  const int status = platform::run_shell(argc, argv, registry, std::move(options));
+  if (!started_hidden(argc, argv)) window.show();
+  if (auto started = mouse::start_status_poller(app, device); !started) fatal(started.error());
+  if (auto started = procwatch::start_auto_switch(app, switch_profile, processes); !started) fatal(started.error());
+  check_updates_hourly(app, window, std::move(updates_ahead));
+  if (extras.after_setup) extras.after_setup(app, window);
+
+  g_main_loop_run(loop);
   // The detached background threads use what lives on this stack until the very end:
   // leave without unwinding it under them.
   std::fflush(nullptr);
-  std::_Exit(status);
+  std::_Exit(exit_code);
 }
 
 }  // namespace qs

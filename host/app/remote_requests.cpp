@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/window_process.h"
 #include "ipc/app_context.h"
 #include "ipc/registry.h"
 #include "storage/file_io.h"
@@ -49,11 +50,11 @@ std::string not_a_configuration(const std::string& path, const std::string& reas
 
 }  // namespace
 
-RemoteRequests::RemoteRequests(AppContext& app, const ipc::Registry& registry, platform::Shell& shell,
+RemoteRequests::RemoteRequests(AppContext& app, const ipc::Registry& registry, WindowProcess& window,
                                tray::Tray& tray)
-    : app_(app), registry_(registry), shell_(shell), tray_(tray) {}
+    : app_(app), registry_(registry), window_(window), tray_(tray) {}
 
-void RemoteRequests::handle(const json& request, platform::Shell::Respond respond) {
+void RemoteRequests::handle(const json& request, Respond respond) {
   const std::string command = request.value("cmd", json()).is_string() ? request["cmd"].get<std::string>() : "";
   const Lang lang = cli::lang_from_code(request.value("lang", json()).is_string() ? request["lang"].get<std::string>() : "");
   Reply done = [respond](PageResult result) {
@@ -96,8 +97,8 @@ void RemoteRequests::ask_page(std::string expression, Lang lang, Reply done, int
       "if (!cli) return { booting: true };"
       "try { return { value: await (" + expression + ") }; }"
       "catch (error) { return { error: String(error?.message ?? error) }; }";
-  shell_.run_script(body, [this, expression = std::move(expression), lang, done = std::move(done),
-                           tries_left](platform::Shell::ScriptResult result) mutable {
+  window_.run_script(body, [this, expression = std::move(expression), lang, done = std::move(done),
+                            tries_left](WindowProcess::Answer result) mutable {
     // A page still loading answers nothing usable: ask again a little later.
     const bool booting = !result || !result->is_object() || result->contains("booting");
     if (booting && tries_left > 1) {

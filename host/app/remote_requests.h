@@ -7,11 +7,11 @@
 #include <string>
 
 #include "cli/cli_text.h"
-#include "platform/shell.h"
 
 namespace qs {
 
 class AppContext;
+class WindowProcess;
 namespace ipc {
 class Registry;
 }
@@ -24,16 +24,17 @@ class Tray;
 // profile pick, the page's own configuration checks), never around them.
 class RemoteRequests {
  public:
-  RemoteRequests(AppContext& app, const ipc::Registry& registry, platform::Shell& shell, tray::Tray& tray);
+  RemoteRequests(AppContext& app, const ipc::Registry& registry, WindowProcess& window, tray::Tray& tray);
 
+  using Respond = std::function<void(const nlohmann::json& reply)>;
   // On the event loop; `respond` gets {"ok": result} or {"error": text}, once.
-  void handle(const nlohmann::json& request, platform::Shell::Respond respond);
+  void handle(const nlohmann::json& request, Respond respond);
 
  private:
   using PageResult = std::expected<nlohmann::json, std::string>;
   using Reply = std::function<void(PageResult)>;
   // Evaluates `expression` on the page's command-line entry (`cli`), waiting a while
-  // for the page to finish booting, for instance right after a hidden start.
+  // for the page to finish booting: its window process starts hidden when none runs.
   void ask_page(std::string expression, cli::Lang lang, Reply done, int tries_left);
   void ask_page(std::string expression, cli::Lang lang, Reply done);
 
@@ -44,7 +45,7 @@ class RemoteRequests {
 
   AppContext& app_;
   const ipc::Registry& registry_;
-  platform::Shell& shell_;
+  WindowProcess& window_;
   tray::Tray& tray_;
 };
 

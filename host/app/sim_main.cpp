@@ -5,10 +5,12 @@
 
 // The application on the firmware emulator, for demos and full-stack tests.
 int main(int argc, char** argv) {
-  qs::sim::ScaledSleeper sleeper(qs::sim::settings().sleep_scale);
+  const auto& settings = qs::sim::settings();
+  qs::sim::ScaledSleeper sleeper(settings.sleep_scale);
   qs::AppExtras extras;
   extras.sleeper = &sleeper;
   extras.after_setup = qs::start_test_control;
-  if (qs::test_control_requested()) extras.choose_save_path = qs::test_save_chooser();
+  extras.test_saves = qs::test_control_requested();
+  if (settings.window_idle_ms) extras.window_idle_ms = *settings.window_idle_ms;
   qs::run_app(argc, argv, std::move(extras));
 }

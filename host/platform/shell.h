@@ -8,12 +8,11 @@
 
 #include "ipc/event_sink.h"
 #include "ipc/executor.h"
-#include "ipc/registry.h"
 
 namespace qs::platform {
 
-// The window shell: one borderless main window showing the embedded UI, the command
-// channel between that UI and the registry, and the single-instance guard.
+// The window shell: one borderless main window showing the embedded UI, and the
+// command channel between that UI and whoever runs its commands.
 class Shell {
  public:
   virtual ~Shell() = default;
@@ -42,18 +41,12 @@ class Shell {
   };
   virtual WindowState main_window_state() = 0;
 
-  // Requests of later launches and of the command line, one JSON object each, answered
-  // once through `respond`; both on the event loop. Until this is called they wait.
-  using Respond = std::function<void(const nlohmann::json& reply)>;
-  using RequestHandler = std::function<void(const nlohmann::json& request, Respond respond)>;
-  virtual void serve_requests(RequestHandler handler) = 0;
-
   using ScriptResult = std::expected<nlohmann::json, std::string>;
   // Runs the body of an async function in the UI's page; the reply is its JSON result.
   virtual void run_script(const std::string& body, std::function<void(ScriptResult)> done) = 0;
 };
 
-// Runs once on the event loop after the hidden main window exists. An error text
+// Runs once on the event loop after the main window exists, hidden. An error text
 // ends the process with "error while running Quillspark".
 using SetupStep = std::function<std::expected<void, std::string>(Shell&)>;
 
@@ -63,18 +56,25 @@ using SetupStep = std::function<std::expected<void, std::string>(Shell&)>;
 using SaveChooser =
     std::function<void(const std::string& suggested_name, std::function<void(std::optional<std::string>)> done)>;
 
+using CommandReply = std::expected<nlohmann::json, std::string>;
+// Runs one of the page's commands; `done` is called once, on the event loop.
+using CommandRunner =
+    std::function<void(const std::string& name, const nlohmann::json& args, std::function<void(CommandReply)> done)>;
+
 struct ShellOptions {
-  std::string app_id;  // also the single-instance name
+  std::string app_id;
   SetupStep setup;
+  CommandRunner run_command;
+  // Each time the main window is shown or hidden, on the event loop.
+  std::function<void(bool visible)> visibility_changed;
   // Where downloads go; the system's save dialog when empty.
   SaveChooser choose_save_path;
   // The language the UI last told the host ("en", "fr"); empty before it did. Event loop only.
   std::function<std::string()> ui_lang;
 };
 
-// Runs the application until it exits and returns the exit code. A later launch
-// while one runs asks it to show its window and returns 0. The shell
-// and its event sink stay alive until the process ends.
-int run_shell(int argc, char** argv, ipc::Registry& registry, ShellOptions options);
+// Runs the window until it exits and returns the exit code. The shell and its event
+// sink stay alive until the process ends.
+int run_shell(int argc, char** argv, ShellOptions options);
 
 }  // namespace qs::platform

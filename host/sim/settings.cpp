@@ -44,6 +44,15 @@ Settings parse_settings(const Lookup& lookup, std::vector<std::string>& warnings
       warn(warnings, "QUILLSPARK_SIM_BATTERY", value, "expected an integer from 0 to 255");
     }
   }
+  if (const char* value = lookup("QUILLSPARK_SIM_WINDOW_IDLE_MS")) {
+    char* end = nullptr;
+    const long ms = std::strtol(value, &end, 10);
+    if (*value != '\0' && *end == '\0' && ms > 0 && ms <= 86'400'000) {
+      s.window_idle_ms = static_cast<unsigned>(ms);
+    } else {
+      warn(warnings, "QUILLSPARK_SIM_WINDOW_IDLE_MS", value, "expected a whole number of milliseconds above 0");
+    }
+  }
   return s;
 }
 

@@ -4,6 +4,7 @@
 
 #include "ipc/app_context.h"
 #include "ipc/registry.h"
+#include "ipc/serial_worker.h"
 #include "storage/config_dir.h"
 #include "storage/json_file.h"
 #include "storage/kept_file.h"
@@ -109,7 +110,7 @@ ipc::Reply save_state(AppContext& app, const std::string& key, const json& value
 
 }  // namespace
 
-void register_storage_commands(ipc::Registry& registry, AppContext& app) {
+std::shared_ptr<ipc::SerialWorker> register_storage_commands(ipc::Registry& registry, AppContext& app) {
   using ipc::ArgType;
   // Files are read and written (with their fsyncs) off the event loop, one call after
   // another in the order sent: an older save never lands after a newer one.
@@ -123,6 +124,15 @@ void register_storage_commands(ipc::Registry& registry, AppContext& app) {
   registry.add({"save_state", {{"key", ArgType::text}, {"value", ArgType::any}}, ipc::RunsOn::worker,
                 [&app](const ipc::Args& args) { return save_state(app, args.text("key"), args.value("value")); }, {},
                 files});
+  return files;
+}
+
+void edit_saved_config(AppContext& app, ipc::SerialWorker& files, std::function<bool(json&)> edit) {
+  files.post([&app, edit = std::move(edit)] {
+    auto config = app.shared().config.copy();
+    if (!config || !config->is_object() || !edit(*config)) return;
+    (void)save_config(app, *config);
+  });
 }
 
 void load_config_cache(Shared& shared) {

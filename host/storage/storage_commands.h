@@ -1,10 +1,16 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+
 namespace qs {
 class AppContext;
 struct Shared;
 namespace ipc {
 class Registry;
+class SerialWorker;
 }
 }  // namespace qs
 
@@ -22,7 +28,14 @@ inline constexpr const char* kStateKeptKey = "stateKeptAside";
 // load_config, save_config, load_state and save_state: on one serial worker, in the order
 // called; replies come back on the event loop. A file that is present but unusable is kept
 // aside before anything may replace it, and is then read as missing.
-void register_storage_commands(ipc::Registry& registry, AppContext& app);
+// Returns that worker, for the host's own edits.
+std::shared_ptr<ipc::SerialWorker> register_storage_commands(ipc::Registry& registry, AppContext& app);
+
+// The host's own change to the saved configuration, while no window owns it: `edit`
+// changes a copy of the cached configuration and says whether it changed anything; a
+// change is saved as the window's saves are, in turn with them on `files`. Nothing is
+// done while there is no configuration yet.
+void edit_saved_config(AppContext& app, ipc::SerialWorker& files, std::function<bool(nlohmann::json&)> edit);
 
 // Start-up: the configuration cache from config.json, null when there is no usable file.
 void load_config_cache(Shared& shared);

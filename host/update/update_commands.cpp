@@ -6,6 +6,7 @@
 #include "ipc/app_context.h"
 #include "ipc/registry.h"
 #include "system/own_executable.h"
+#include "update/checked_ahead.h"
 #include "update/script_launcher.h"
 #include "update/updater.h"
 
@@ -20,15 +21,20 @@ InstallEnv linux_install_env(AppContext& app) {
 
 }  // namespace
 
-void register_update_commands(ipc::Registry& registry, AppContext& app) {
-  register_update_commands(registry, std::make_shared<const Updater>(build_update_settings(),
-                                                                     native_package_format(),
-                                                                     linux_install_env(app)));
+std::shared_ptr<CheckedAhead> register_update_commands(ipc::Registry& registry, AppContext& app) {
+  auto updater = std::make_shared<const Updater>(build_update_settings(), native_package_format(),
+                                                 linux_install_env(app));
+  auto ahead = std::make_shared<CheckedAhead>(updater);
+  register_update_commands(registry, std::move(updater), ahead);
+  return ahead;
 }
 
-void register_update_commands(ipc::Registry& registry, std::shared_ptr<const Updater> updater) {
-  registry.add({"check_update", {}, ipc::RunsOn::worker,
-                [updater](const ipc::Args&) -> ipc::Reply { return updater->check(); }});
+void register_update_commands(ipc::Registry& registry, std::shared_ptr<const Updater> updater,
+                              std::shared_ptr<CheckedAhead> ahead) {
+  registry.add({"check_update", {}, ipc::RunsOn::worker, [updater, ahead](const ipc::Args&) -> ipc::Reply {
+                  if (auto answered = ahead ? ahead->take() : std::nullopt) return *answered;
+                  return updater->check();
+                }});
   registry.add({"install_update", {{"url", ipc::ArgType::text}}, ipc::RunsOn::worker,
                 [updater](const ipc::Args& args) -> ipc::Reply {
                   if (auto installed = updater->install(args.text("url")); !installed) {

@@ -48,6 +48,42 @@ export interface WindowState {
   waitingForReload: boolean;
 }
 
+interface ProcessEntry {
+  pid: number;
+  ppid: number;
+  comm: string;
+}
+
+/** The live processes, read from /proc. */
+function processes(): ProcessEntry[] {
+  const out: ProcessEntry[] = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat: string;
+    try {
+      stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+    } catch {
+      continue; // ended meanwhile
+    }
+    // "pid (comm) state ppid …"
+    const [, comm, state, ppid] = /^\d+ \((.*)\) (\S) (\d+)/.exec(stat) ?? [];
+    if (comm !== undefined && state !== "Z") out.push({ pid: Number(entry), ppid: Number(ppid), comm });
+  }
+  return out;
+}
+
+/** The live processes under `pid`, children first. */
+export function descendants(pid: number): ProcessEntry[] {
+  const all = processes();
+  const found: ProcessEntry[] = [];
+  for (let parents = new Set([pid]); parents.size > 0; ) {
+    const next = all.filter((p) => parents.has(p.ppid));
+    found.push(...next);
+    parents = new Set(next.map((p) => p.pid));
+  }
+  return found;
+}
+
 export class AppProcess {
   readonly exited: Promise<number | null>;
   private socket?: Socket;
@@ -131,21 +167,15 @@ export class AppProcess {
     }, 30_000, "the UI to load");
   }
 
-  /** The live web process showing the UI's page (a child of the app), or null. */
+  /** The live web process showing the UI's page (under the app's window process), or null. */
   webProcess(): number | null {
-    for (const entry of readdirSync("/proc")) {
-      if (!/^\d+$/.test(entry)) continue;
-      let stat: string;
-      try {
-        stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      } catch {
-        continue; // ended meanwhile
-      }
-      // "pid (comm) state ppid …"; the kernel cuts comm to 15 characters.
-      const [, comm, state, ppid] = /^\d+ \((.*)\) (\S) (\d+)/.exec(stat) ?? [];
-      if (comm === "WebKitWebProces" && state !== "Z" && Number(ppid) === this.proc.pid) return Number(entry);
-    }
-    return null;
+    return descendants(this.proc.pid!).find((p) => p.comm === "WebKitWebProces")?.pid ?? null;
+  }
+
+  /** The live window process (a child of the app), or null. */
+  windowProcess(): number | null {
+    // The kernel cuts comm to 15 characters.
+    return descendants(this.proc.pid!).find((p) => p.comm === "quillspark-wind" && p.ppid === this.proc.pid)?.pid ?? null;
   }
 
   async kill(): Promise<void> {

@@ -1,5 +1,5 @@
 import type { HostBridge } from "../bridge/types";
-import { bytesOf, deviceStatusOf, processesOf, progressOf, updateOfferOf } from "./replies";
+import { autoSwitchChoiceOf, bytesOf, deviceStatusOf, processesOf, progressOf, updateOfferOf } from "./replies";
 import type { Access, Progress } from "./types";
 
 /** Every operation through the host's command of the same meaning. */
@@ -41,6 +41,7 @@ export function hostAccess(bridge: HostBridge): Access {
     setActiveProfile: (profile) => call("set_active_profile", { profile }),
     runningProcesses: async () => processesOf(await bridge.invoke("running_processes")),
     swarmRunning: async () => (await bridge.invoke("swarm_running")) === true,
+    autoSwitchState: async () => autoSwitchChoiceOf(await bridge.invoke("auto_switch_state")),
     setUiLang: (lang) => call("set_ui_lang", { lang }),
     setAutostart: (enabled) => call("set_autostart", { enabled }),
     listen: (event, handler) => bridge.listen(event, handler),

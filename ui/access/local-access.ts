@@ -54,6 +54,8 @@ export function localAccess(env: PageEnv, sleep?: Sleep): Access {
     setActiveProfile: (profile) => mouse.setActive(profile),
     runningProcesses: async () => mouse.processes(),
     swarmRunning: async () => mouse.swarm(),
+    // Without a host the page runs the switch itself: nothing was chosen behind its back.
+    autoSwitchState: async () => null,
     setUiLang: nothing,
     setAutostart: nothing,
     listen: () => () => {},

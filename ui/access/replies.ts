@@ -1,6 +1,6 @@
 import { isByte } from "../formats";
 import { isObject } from "../shared/is-object";
-import type { DeviceStatus, LinkVia, RunningProcess, UpdateOffer } from "./types";
+import type { AutoSwitchChoice, DeviceStatus, LinkVia, RunningProcess, UpdateOffer } from "./types";
 
 // Host replies are outside input: each is checked before the rest of the UI trusts it.
 
@@ -96,4 +96,10 @@ export function downloadDoneOf(payload: unknown): DownloadDone | null {
   if (typeof payload.file === "string") return { saved: true, file: payload.file };
   if (payload.file !== null) return null;
   return { saved: false, error: typeof payload.error === "string" ? payload.error : null };
+}
+
+/** The automatic switch's standing choice, or null when the reply holds none. */
+export function autoSwitchChoiceOf(reply: unknown): AutoSwitchChoice | null {
+  if (!isObject(reply) || typeof reply.profileId !== "string") return null;
+  return { profileId: reply.profileId, exe: typeof reply.exe === "string" ? reply.exe : null };
 }

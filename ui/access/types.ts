@@ -35,6 +35,12 @@ export type Progress = (done: number, total: number) => void;
 
 export type Unlisten = () => void;
 
+/** A profile the automatic switch made active, and the program it followed. */
+export interface AutoSwitchChoice {
+  profileId: string;
+  exe: string | null;
+}
+
 /** Every way the UI reaches the host, or stands in for it without one. */
 export interface Access {
   /** A host is present; false in the browser preview with the simulated mouse. */
@@ -54,6 +60,8 @@ export interface Access {
   setActiveProfile(profile: number): Promise<void>;
   runningProcesses(): Promise<RunningProcess[]>;
   swarmRunning(): Promise<boolean>;
+  /** The automatic switch's choice the host made while no window ran, while it still holds; null otherwise. */
+  autoSwitchState(): Promise<AutoSwitchChoice | null>;
   setUiLang(lang: string): Promise<void>;
   setAutostart(enabled: boolean): Promise<void>;
   listen(event: string, handler: (payload: unknown) => void): Unlisten;

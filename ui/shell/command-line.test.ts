@@ -59,6 +59,18 @@ describe("the command line's entry on the page", { timeout: 20_000 }, () => {
     expect([lastSaved().deviceWrites, lastSaved().startWithWindows]).toEqual([exported.deviceWrites, exported.startWithWindows]);
   });
 
+  it("settles: what the page holds is saved, and it is not idle while a write is due or the save failed", async () => {
+    const cli = await entry();
+    expect(await cli.settle()).toBe(true);
+    const saves = host.commands("save_config").length;
+    void cli.setAutoSwitch(true);
+    expect(await cli.settle()).toBe(true);
+    expect(host.commands("save_config").length).toBeGreaterThan(saves);
+    host.fail("save_config", "disk full", 2);
+    await cli.setAutoSwitch(false).catch(() => {});
+    expect(await cli.settle()).toBe(false);
+  });
+
   it("fails a request whose configuration could not be saved, instead of answering done", async () => {
     const cli = await entry();
     host.fail("save_config", "disk full", 2);

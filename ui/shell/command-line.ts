@@ -30,6 +30,8 @@ export interface CommandLineEntry {
   savedActiveProfile(): Promise<ProfileFacts | null>;
   setAutoSwitch(enabled: boolean): Promise<void>;
   exportText(): string;
+  /** Saves what the window holds; true when nothing is left to save or to write to the mouse, so the window may go. */
+  settle(): Promise<boolean>;
   /** Imports a configuration file's text, saved; a bad one changes nothing and says why. */
   importText(text: string): Promise<Result<null>>;
 }
@@ -72,6 +74,10 @@ export function commandLineEntry(store: Store, sync: SyncEngine): CommandLineEnt
       await saved(store);
     },
     exportText: () => configFileText(store),
+    async settle() {
+      await store.flush();
+      return store.saveError === null && !sync.busy;
+    },
     async importText(text) {
       const read = parseConfigText(text);
       if (!read.ok) return read;

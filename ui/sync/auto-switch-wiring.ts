@@ -19,6 +19,14 @@ const member = (payload: unknown, name: string): unknown => (isObject(payload) ?
 
 /** With a host, the host decides and switches the mouse; the UI follows its events. */
 function followHost({ store, access, engine }: AutoSwitchDeps): () => void {
+  // A choice made while no window ran is already saved as the active profile: only its
+  // program is told.
+  void access
+    .autoSwitchState()
+    .then((choice) => {
+      if (choice && choice.profileId === store.cfg.activeProfileId) engine.setAutoExe(choice.exe);
+    })
+    .catch(() => {});
   /** The profile of an event, recorded as already active on the mouse. */
   const sentProfile = (payload: unknown) => {
     const profile = store.profileById(textOf(member(payload, "profileId")) ?? "");

@@ -89,9 +89,10 @@ describe("the loop without a host", () => {
 });
 
 describe("host events", () => {
-  function wired() {
+  function wired(cfg: Config = listed(), autoSwitch: unknown = null) {
     const host = testHost();
-    const r = rig(host.access, listed());
+    host.autoSwitch = autoSwitch;
+    const r = rig(host.access, cfg);
     startAutoSwitch({ store: r.store, access: host.access, engine: r.engine });
     return { host, ...r };
   }
@@ -116,5 +117,15 @@ describe("host events", () => {
     expect(store.cfg.autoSwitch.enabled).toBe(false);
     host.emit("tray-auto", {});
     expect(store.cfg.autoSwitch.enabled).toBe(true);
+  });
+
+  it.each([
+    ["the program of a choice still active", 2, "b.exe"],
+    ["nothing when another profile became active since", 4, null],
+  ] as const)("at the start takes %s from the host", async (_, active, exe) => {
+    const cfg = listed();
+    cfg.activeProfileId = cfg.profiles[active]!.id;
+    const { engine } = wired(cfg, { profileId: cfg.profiles[2]!.id, exe: "b.exe" });
+    await vi.waitFor(() => expect(engine.state.autoExe).toBe(exe));
   });
 });

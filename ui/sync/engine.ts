@@ -46,6 +46,8 @@ export interface SyncEngine {
   start(): () => void;
 
   checkSwarm(): Promise<void>;
+  /** Reading or writing the mouse, or a write is due: the window must not go yet. */
+  readonly busy: boolean;
   /** The host has already made this profile index active on the mouse. */
   markSent(profileIndex: number): void;
   setAutoExe(exe: string | null): void;
@@ -109,6 +111,10 @@ export function createSyncEngine({ store, access, timers = pageTimers, now = Dat
     },
     get log() {
       return log.lines();
+    },
+    get busy() {
+      const { phase } = session.state;
+      return session.queue.size > 0 || phase === "reading" || phase === "pending" || phase === "writing";
     },
     onState: (listener) => listen(session.stateListeners, listener),
     onSyncError: (listener) => listen(session.errorListeners, listener),

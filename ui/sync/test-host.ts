@@ -14,6 +14,8 @@ export interface TestHost {
   swarm: boolean;
   state: Map<string, unknown>;
   processes: Array<{ exe: string; startedAt: number }>;
+  /** What auto_switch_state answers. */
+  autoSwitch: unknown;
   /** The next `times` calls of the command fail with the text. */
   fail(cmd: string, text: string, times?: number): void;
   /** The command waits until the returned function is called. */
@@ -46,6 +48,7 @@ export function testHost(): TestHost {
     swarm: false,
     state: new Map(),
     processes: [],
+    autoSwitch: null,
     fail: (cmd, text, times = 1) => failures.set(cmd, Array<string>(times).fill(text)),
     hold(cmd) {
       let release!: () => void;
@@ -72,6 +75,8 @@ export function testHost(): TestHost {
         return host.swarm;
       case "running_processes":
         return host.processes;
+      case "auto_switch_state":
+        return host.autoSwitch;
       case "load_state":
         return structuredClone(host.state.get(args.key as string) ?? null);
       case "save_state":

@@ -16,7 +16,6 @@
 #include "platform/linux/page_recovery.h"
 #include "platform/linux/ui_scheme.h"
 #include "platform/window_texts.h"
-#include "system/single_instance.h"
 #include "system/system_language.h"
 
 namespace qs::platform {
@@ -60,8 +59,7 @@ void add_top_frame_script(WebKitUserContentManager* content, GBytes* code, const
 
 class LinuxShell final : public Shell, public ipc::EventSink {
  public:
-  LinuxShell(ipc::Registry& registry, ShellOptions options)
-      : registry_(registry), options_(std::move(options)) {}
+  explicit LinuxShell(ShellOptions options) : options_(std::move(options)) {}
 
   int run(int argc, char** argv);
 
@@ -98,8 +96,6 @@ class LinuxShell final : public Shell, public ipc::EventSink {
     return state;
   }
 
-  void serve_requests(RequestHandler handler) override { instance_.listen(std::move(handler)); }
-
   void run_script(const std::string& body, std::function<void(ScriptResult)> done) override;
 
   void emit(std::string_view name, const json& payload) noexcept override {
@@ -129,9 +125,9 @@ class LinuxShell final : public Shell, public ipc::EventSink {
   void window_action(std::string_view action);
   const WindowTexts& texts() const;
 
-  ipc::Registry& registry_;
+  static void on_visible(GObject* window, GParamSpec*, gpointer data);
+
   ShellOptions options_;
-  system::SingleInstance instance_{g_get_user_runtime_dir(), options_.app_id};
   GRef<GtkApplication> app_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
@@ -155,6 +151,7 @@ void LinuxShell::build_window() {
   gtk_application_add_window(app_.get(), GTK_WINDOW(window_));
   // Closing hides: the UI, the tray and the background threads live on.
   g_signal_connect(window_, "delete-event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
+  g_signal_connect(window_, "notify::visible", G_CALLBACK(on_visible), this);
 
   WebKitWebContext* context = webkit_web_context_get_default();
   // One local document: no page or resource caches worth their memory.
@@ -220,6 +217,11 @@ int LinuxShell::on_command_line(GApplication*, GApplicationCommandLine*, gpointe
   return 0;
 }
 
+void LinuxShell::on_visible(GObject* window, GParamSpec*, gpointer data) {
+  auto* self = static_cast<LinuxShell*>(data);
+  if (self->options_.visibility_changed) self->options_.visibility_changed(gtk_widget_get_visible(GTK_WIDGET(window)));
+}
+
 void LinuxShell::window_action(std::string_view action) {
   if (window_ == nullptr) return;
   auto* window = GTK_WINDOW(window_);
@@ -274,7 +276,7 @@ gboolean LinuxShell::on_message(WebKitUserContentManager*, JSCValue* value,
   json args = message.value("args", json::object());
   webkit_script_message_reply_ref(reply);
   JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
-  self->registry_.dispatch(cmd->get<std::string>(), args, [reply, context](ipc::Reply result) {
+  self->options_.run_command(cmd->get<std::string>(), args, [reply, context](CommandReply result) {
     if (result) {
       std::string out = to_js(*result);
       JSCValue* js = jsc_value_new_from_json(context, out.c_str());
@@ -348,24 +350,11 @@ void LinuxShell::run_script(const std::string& body, std::function<void(ScriptRe
 }
 
 int LinuxShell::run(int argc, char** argv) {
-  // A later launch only brings the running window forward; its arguments are ignored.
-  auto claimed = instance_.claim();
-  if (!claimed) {
-    std::fprintf(stderr, "%s\n", claimed.error().c_str());
-    return 1;
-  }
-  if (*claimed == system::SingleInstance::Claim::held_elsewhere) {
-    auto shown = instance_.ask({{"cmd", "show"}});
-    if (shown && !shown->contains("error")) return 0;
-    const std::string why = shown ? shown->value("error", "") : shown.error().text;
-    std::fprintf(stderr, "Quillspark is already running but did not answer (%s)\n", why.c_str());
-    return 1;
-  }
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr, "%s\n", kFatal);
     return 1;
   }
-  // The guard above works with or without a session bus; the bus's own is not wanted.
+  // One window per resident, which guards the single instance: the bus's own is not wanted.
   const auto flags = static_cast<GApplicationFlags>(G_APPLICATION_HANDLES_COMMAND_LINE | G_APPLICATION_NON_UNIQUE);
   app_.reset(gtk_application_new(options_.app_id.c_str(), flags));
   g_signal_connect(app_.get(), "command-line", G_CALLBACK(on_command_line), this);
@@ -376,10 +365,9 @@ int LinuxShell::run(int argc, char** argv) {
 
 }  // namespace
 
-int run_shell(int argc, char** argv, ipc::Registry& registry, ShellOptions options) {
-  // Never destroyed: the detached background threads emit events through it until the
-  // process ends, also after this returns.
-  auto* shell = new LinuxShell(registry, std::move(options));
+int run_shell(int argc, char** argv, ShellOptions options) {
+  // Never destroyed: events may still come until the process ends, also after this returns.
+  auto* shell = new LinuxShell(std::move(options));
   return shell->run(argc, argv);
 }
 

@@ -32,12 +32,14 @@ TEST(Settings, ReadsEveryVariable) {
   const Settings s = parse({{"QUILLSPARK_SIM_SLEEP_SCALE", "0.01"},
                             {"QUILLSPARK_SIM_STATE", "/tmp/m.json"},
                             {"QUILLSPARK_SIM_LINKS", "both"},
-                            {"QUILLSPARK_SIM_BATTERY", "57"}},
+                            {"QUILLSPARK_SIM_BATTERY", "57"},
+                            {"QUILLSPARK_SIM_WINDOW_IDLE_MS", "300"}},
                            warnings);
   EXPECT_EQ(s.sleep_scale, 0.01);
   EXPECT_EQ(s.state_file, "/tmp/m.json");
   EXPECT_TRUE(s.wired && s.dongle);
   EXPECT_EQ(s.battery, 57);
+  EXPECT_EQ(s.window_idle_ms, 300u);
   EXPECT_TRUE(warnings.empty());
 
   for (auto [links, wired, dongle] : {std::tuple{"dongle", false, true}, std::tuple{"none", false, false}}) {
@@ -60,6 +62,8 @@ TEST(Settings, UnusableValuesKeepTheirDefaultsAndSaySo) {
       {"QUILLSPARK_SIM_LINKS", "usb", "QUILLSPARK_SIM_LINKS=\"usb\" ignored: expected wired, dongle, both or none"},
       {"QUILLSPARK_SIM_BATTERY", "256", "QUILLSPARK_SIM_BATTERY=\"256\" ignored: expected an integer from 0 to 255"},
       {"QUILLSPARK_SIM_BATTERY", "5%", "QUILLSPARK_SIM_BATTERY=\"5%\" ignored: expected an integer from 0 to 255"},
+      {"QUILLSPARK_SIM_WINDOW_IDLE_MS", "-5",
+       "QUILLSPARK_SIM_WINDOW_IDLE_MS=\"-5\" ignored: expected a whole number of milliseconds above 0"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> warnings;
@@ -68,6 +72,7 @@ TEST(Settings, UnusableValuesKeepTheirDefaultsAndSaySo) {
     EXPECT_EQ(s.sleep_scale, 1.0);
     EXPECT_TRUE(s.wired);
     EXPECT_EQ(s.battery, 60);
+    EXPECT_FALSE(s.window_idle_ms);
   }
 }
 

@@ -1,0 +1,37 @@
+#include "window/window_args.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace qs::window {
+namespace {
+
+template <typename Number>
+bool read_number(std::string_view text, Number& out) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::expected<WindowArgs, std::string> read_window_args(int argc, char** argv) {
+  WindowArgs args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with("--channel-fd=")) {
+      if (!read_number(arg.substr(13), args.channel_fd)) return std::unexpected("bad " + std::string(arg));
+    } else if (arg.starts_with("--idle-ms=")) {
+      if (!read_number(arg.substr(10), args.idle_ms)) return std::unexpected("bad " + std::string(arg));
+    } else if (arg == "--show") {
+      args.show = true;
+    } else if (arg == "--test-saves") {
+      args.test_saves = true;
+    } else if (arg.starts_with("--lang=")) {
+      args.lang = arg.substr(7);
+    }
+  }
+  if (args.channel_fd < 0) return std::unexpected("started without its resident (--channel-fd)");
+  return args;
+}
+
+}  // namespace qs::window

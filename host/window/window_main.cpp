@@ -1,0 +1,120 @@
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "build_settings.h"
+#include "ipc/line_peer.h"
+#include "platform/shell.h"
+#include "window/idle_exit.h"
+#include "window/test_saves.h"
+#include "window/window_args.h"
+
+// The window process: the UI in GTK + WebKitGTK, started by the resident, which runs
+// every command and owns the mouse.
+namespace qs::window {
+namespace {
+
+using nlohmann::json;
+using ipc::LinePeer;
+
+json state_of(const platform::Shell::WindowState& state) {
+  return {{"visible", state.visible},
+          {"decorated", state.decorated},
+          {"width", state.width},
+          {"height", state.height},
+          {"menusRequested", state.menus_requested},
+          {"menusShown", state.menus_shown},
+          {"lastMenu", state.last_menu},
+          {"pageReloads", state.page_reloads},
+          {"waitingForReload", state.waiting_for_reload}};
+}
+
+// The settle step of the page: what it holds saved, and whether the mouse has nothing
+// left to receive. No page (not booted, or gone) holds nothing.
+constexpr const char* kSettleScript =
+    "const cli = window.__quillsparkCli; return cli ? await cli.settle() : true;";
+
+// The resident's requests.
+void answer(platform::Shell& shell, const WindowArgs& args, const json& message, LinePeer::Respond respond) {
+  const std::string what = message.value("do", "");
+  if (what == "event") {
+    shell.events().emit(message.value("name", ""), message.value("payload", json()));
+  } else if (what == "show") {
+    shell.show_main_window();
+    respond(json(nullptr));
+  } else if (what == "state") {
+    respond(state_of(shell.main_window_state()));
+  } else if (what == "eval" && message.contains("body") && message["body"].is_string()) {
+    shell.run_script(message["body"].get<std::string>(),
+                     [respond](platform::Shell::ScriptResult result) { respond(std::move(result)); });
+  } else if (what == "save" && args.test_saves) {
+    respond(answer_save(message.value("path", json())));
+  } else {
+    respond(std::unexpected("unknown request"));
+  }
+}
+
+int run(int argc, char** argv) {
+  auto read = read_window_args(argc, argv);
+  if (!read) {
+    std::fprintf(stderr, "quillspark-window: %s\n", read.error().c_str());
+    return 2;
+  }
+  const WindowArgs args = *read;
+  std::string lang = args.lang;
+  std::unique_ptr<LinePeer> resident;
+  std::unique_ptr<IdleExit> idle;
+
+  platform::ShellOptions options;
+  options.app_id = build::kAppIdentifier;
+  if (args.test_saves) options.choose_save_path = test_save_chooser();
+  options.ui_lang = [&lang] { return lang; };
+  options.run_command = [&](const std::string& name, const json& command_args,
+                            std::function<void(platform::CommandReply)> done) {
+    // The window's own texts follow the language the page sets.
+    if (name == "set_ui_lang" && command_args.contains("lang") && command_args["lang"].is_string()) {
+      lang = command_args["lang"].get<std::string>();
+    }
+    resident->request({{"do", "command"}, {"name", name}, {"args", command_args}}, std::move(done));
+  };
+  options.visibility_changed = [&idle](bool visible) {
+    if (idle) idle->visibility_changed(visible);
+  };
+  options.setup = [&](platform::Shell& shell) -> std::expected<void, std::string> {
+    auto adopted = LinePeer::adopt(
+        args.channel_fd,
+        [&shell, &args](const json& message, LinePeer::Respond respond) {
+          answer(shell, args, message, std::move(respond));
+        },
+        // Without its resident the window has nothing to show.
+        [&shell] { shell.exit(0); });
+    if (!adopted) return std::unexpected(adopted.error());
+    resident = std::move(*adopted);
+    idle = std::make_unique<IdleExit>(
+        args.idle_ms,
+        [&shell](IdleExit::Settled settled) {
+          shell.run_script(kSettleScript, [settled](platform::Shell::ScriptResult result) {
+            // A page that cannot answer has nothing it could still save.
+            settled(!result || *result != json(false));
+          });
+        },
+        [&shell] { shell.exit(0); });
+    if (args.show) {
+      shell.show_main_window();
+    } else {
+      idle->visibility_changed(false);
+    }
+    return {};
+  };
+  return platform::run_shell(argc, argv, std::move(options));
+}
+
+}  // namespace
+}  // namespace qs::window
+
+int main(int argc, char** argv) {
+  const int status = qs::window::run(argc, argv);
+  std::fflush(nullptr);
+  // Leaves without running static destructors under WebKit's threads.
+  std::_Exit(status);
+}
