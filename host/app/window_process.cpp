@@ -99,6 +99,8 @@ void WindowProcess::ended(std::uint64_t generation) {
   // Whether it crashed or left, nothing of it may linger: the next request starts afresh.
   std::unique_ptr<Child> gone = std::move(child_);
   g_subprocess_force_exit(gone->process.get());
+  // What it was still asked fails now, also while a process it started keeps the socket open.
+  gone->peer->close();
 }
 
 void WindowProcess::ask(json message, bool shown, Done done) {

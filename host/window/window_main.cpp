@@ -1,3 +1,5 @@
+#include <fcntl.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -30,9 +32,9 @@ json state_of(const platform::Shell::WindowState& state) {
 }
 
 // The settle step of the page: what it holds saved, and whether the mouse has nothing
-// left to receive. No page (not booted, or gone) holds nothing.
+// left to receive. A page still booting is busy; one that cannot answer holds nothing.
 constexpr const char* kSettleScript =
-    "const cli = window.__quillsparkCli; return cli ? await cli.settle() : true;";
+    "const cli = window.__quillsparkCli; return cli ? await cli.settle() : false;";
 
 // The resident's requests.
 void answer(platform::Shell& shell, const WindowArgs& args, const json& message, LinePeer::Respond respond) {
@@ -58,6 +60,12 @@ int run(int argc, char** argv) {
   auto read = read_window_args(argc, argv);
   if (!read) {
     std::fprintf(stderr, "quillspark-window: %s\n", read.error().c_str());
+    return 2;
+  }
+  // The web engine's processes must not inherit the channel: the resident hears this
+  // process end when it ends.
+  if (::fcntl(read->channel_fd, F_SETFD, FD_CLOEXEC) != 0) {
+    std::fprintf(stderr, "quillspark-window: no channel to the resident\n");
     return 2;
   }
   const WindowArgs args = *read;
