@@ -39,6 +39,7 @@ files_are_the_expected_ones() {
   diff -u <(printf '%s' "-rwxr-xr-x root/root ./usr/bin/quillspark
 -rw-r--r-- root/root ./usr/lib/udev/rules.d/70-quillspark.rules
 -rwxr-xr-x root/root ./usr/libexec/quillspark/install-update
+-rwxr-xr-x root/root ./usr/libexec/quillspark/quillspark-fetch
 -rwxr-xr-x root/root ./usr/libexec/quillspark/quillspark-window
 -rw-r--r-- root/root ./usr/share/applications/com.dervel.quillspark.desktop
 -rw-r--r-- root/root ./usr/share/bash-completion/completions/quillspark

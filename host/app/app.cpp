@@ -12,7 +12,6 @@
 #include "app/remote_requests.h"
 #include "app/resident_events.h"
 #include "app/window_process.h"
-#include "app/window_program.h"
 #include "cli/cli_main.h"
 #include "core/profile_switch.h"
 #include "ipc/app_context.h"
@@ -24,6 +23,7 @@
 #include "procwatch/auto_switch.h"
 #include "procwatch/procwatch_commands.h"
 #include "storage/storage_commands.h"
+#include "system/own_executable.h"
 #include "system/single_instance.h"
 #include "system/system_commands.h"
 #include "tray/icon_theme.h"
@@ -101,9 +101,9 @@ void run_app(int argc, char** argv, AppExtras extras) {
   auto updates_ahead = update::register_update_commands(registry, app);
   tray::register_tray_commands(registry, app);
 
-  auto program = window_program();
-  if (!program) fatal(program.error());
-  WindowProcess window(app, registry, {*program, extras.window_idle_ms, extras.test_saves});
+  WindowProcess window(app, registry,
+                       {system::companion_program("quillspark-window", build::kHelperDir), extras.window_idle_ms,
+                        extras.test_saves});
   ResidentEvents events(app, files, window);
   events.register_commands(registry);
   app.attach_events(&events);

@@ -3,8 +3,9 @@ set(QS_APP_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # The resident: no GTK, no web engine.
 add_library(qs_app STATIC ${QS_APP_DIR}/app.cpp ${QS_APP_DIR}/remote_requests.cpp ${QS_APP_DIR}/resident_events.cpp
-                          ${QS_APP_DIR}/window_process.cpp ${QS_APP_DIR}/window_program.cpp)
-target_link_libraries(qs_app PUBLIC qs_app_answers qs_cli qs_storage qs_procwatch qs_system qs_mouse qs_update qs_tray)
+                          ${QS_APP_DIR}/window_process.cpp)
+target_link_libraries(qs_app PUBLIC qs_app_answers qs_cli qs_storage qs_procwatch qs_system qs_mouse qs_update qs_https_child
+                                    qs_tray)
 
 add_executable(quillspark ${QS_APP_DIR}/main.cpp)
 target_link_libraries(quillspark PRIVATE qs_app PkgConfig::HIDAPI)
@@ -21,4 +22,4 @@ endif()
 add_executable(quillspark-window ${PROJECT_SOURCE_DIR}/host/window/window_main.cpp)
 target_link_libraries(quillspark-window PRIVATE qs_window)
 set_target_properties(quillspark-window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-add_dependencies(qs_app quillspark-window)
+add_dependencies(qs_app quillspark-window quillspark-fetch)

@@ -28,4 +28,13 @@ std::expected<std::filesystem::path, std::string> program_path(const std::filesy
 
 std::expected<std::filesystem::path, std::string> own_executable() { return program_path("/proc/self/exe"); }
 
+std::filesystem::path companion_program(std::string_view name, const std::filesystem::path& installed_dir) {
+  if (auto own = own_executable()) {
+    auto beside = own->parent_path() / name;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(beside, error)) return beside;
+  }
+  return installed_dir / name;
+}
+
 }  // namespace qs::system

@@ -8,6 +8,7 @@
 #include "ipc/registry.h"
 #include "ipc/tests/fake_executor.h"
 #include "storage/file_io.h"
+#include "update/checked_ahead.h"
 #include "update/package_signature.h"
 #include "update/tests/https_test_server.h"
 #include "update/tests/test_key.h"
@@ -241,6 +242,27 @@ TEST_F(UpdaterTest, CommandsRunOnWorkersAndReplyNullOnceInstalled) {
   ASSERT_TRUE(replies[1]) << replies[1].error();
   EXPECT_EQ(*replies[1], nullptr);
   EXPECT_EQ(exits, 1);
+}
+
+TEST_F(UpdaterTest, TheCheckMadeAheadAnswersTheNextCheckOnceWithoutAskingAgain) {
+  server.serve("/version.json", {200, R"({"version":"0.2.0"})"});
+  ipc::testing::FakeExecutor executor;
+  ipc::Registry registry(executor);
+  const auto shared = std::make_shared<const Updater>(updater());
+  auto ahead = std::make_shared<CheckedAhead>(shared);
+  register_update_commands(registry, shared, ahead);
+  ahead->check_now();
+  server.serve("/version.json", {200, R"({"version":"0.3.0"})"});
+
+  std::vector<ipc::Reply> replies;
+  for (int i = 0; i < 2; ++i) {
+    registry.dispatch("check_update", json::object(), [&](ipc::Reply r) { replies.push_back(r); });
+    executor.drain();
+  }
+  ASSERT_EQ(replies.size(), 2u);
+  EXPECT_EQ((*replies[0])["version"], "0.2.0");
+  EXPECT_EQ((*replies[1])["version"], "0.3.0");
+  EXPECT_EQ(server.requests().size(), 2u);
 }
 
 }  // namespace
