@@ -1,6 +1,6 @@
 #include "app/app.h"
 
-#include <glib.h>
+#include <gio/gio.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "app/resident_events.h"
 #include "app/window_process.h"
 #include "cli/cli_main.h"
+#include "core/gref.h"
 #include "core/profile_switch.h"
 #include "ipc/app_context.h"
 #include "ipc/registry.h"
@@ -72,6 +73,12 @@ void check_updates_hourly(AppContext& app, WindowProcess& window, std::shared_pt
         return G_SOURCE_CONTINUE;
       },
       new Hourly{app, window, std::move(ahead)});
+}
+
+// The reply to the tray's last click (Quit) leaves before the process does.
+void flush_session_bus() {
+  GRef<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+  if (bus) g_dbus_connection_flush_sync(bus.get(), nullptr, nullptr);
 }
 
 }  // namespace
@@ -136,6 +143,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
   if (extras.after_setup) extras.after_setup(app, window);
 
   g_main_loop_run(loop);
+  flush_session_bus();
   // The detached background threads use what lives on this stack until the very end:
   // leave without unwinding it under them.
   std::fflush(nullptr);
