@@ -2,21 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <string_view>
 
+#include "core/whole_number.h"
+
 namespace qs::update {
-namespace {
 
 using nlohmann::json;
-
-template <typename Number>
-bool read_number(std::string_view text, Number& out) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc() && end == text.data() + text.size();
-}
-
-}  // namespace
 
 std::vector<std::string> fetch_arguments(const std::string& url, const HttpsLimits& limits,
                                          const std::vector<std::string>& headers) {
@@ -44,11 +36,11 @@ std::expected<FetchRequest, std::string> read_fetch_arguments(int argc, const ch
       break;
     }
     if (arg.starts_with("--timeout-ms=")) {
-      if (!read_number(arg.substr(13), timeout)) return std::unexpected("bad " + std::string(arg));
+      if (!read_whole_number(arg.substr(13), timeout)) return std::unexpected("bad " + std::string(arg));
     } else if (arg.starts_with("--deadline-ms=")) {
-      if (!read_number(arg.substr(14), deadline)) return std::unexpected("bad " + std::string(arg));
+      if (!read_whole_number(arg.substr(14), deadline)) return std::unexpected("bad " + std::string(arg));
     } else if (arg.starts_with("--max-body=")) {
-      if (!read_number(arg.substr(11), request.limits.max_body)) return std::unexpected("bad " + std::string(arg));
+      if (!read_whole_number(arg.substr(11), request.limits.max_body)) return std::unexpected("bad " + std::string(arg));
       body_limit = true;
     } else if (arg.starts_with("--ca-file=")) {
       request.limits.ca_file = arg.substr(10);

@@ -1,27 +1,19 @@
 #include "window/window_args.h"
 
-#include <charconv>
 #include <string_view>
 
+#include "core/whole_number.h"
+
 namespace qs::window {
-namespace {
-
-template <typename Number>
-bool read_number(std::string_view text, Number& out) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc() && end == text.data() + text.size();
-}
-
-}  // namespace
 
 std::expected<WindowArgs, std::string> read_window_args(int argc, char** argv) {
   WindowArgs args;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg.starts_with("--channel-fd=")) {
-      if (!read_number(arg.substr(13), args.channel_fd)) return std::unexpected("bad " + std::string(arg));
+      if (!read_whole_number(arg.substr(13), args.channel_fd)) return std::unexpected("bad " + std::string(arg));
     } else if (arg.starts_with("--idle-ms=")) {
-      if (!read_number(arg.substr(10), args.idle_ms)) return std::unexpected("bad " + std::string(arg));
+      if (!read_whole_number(arg.substr(10), args.idle_ms)) return std::unexpected("bad " + std::string(arg));
     } else if (arg == "--show") {
       args.show = true;
     } else if (arg == "--test-saves") {
