@@ -48,7 +48,7 @@ async function floorStart(): Promise<Start> {
     await sleep(SETTLE_MS);
     return { paintMs: Number(line) - spawnedAt, ...memory(proc.pid!) };
   } finally {
-    process.kill(-proc.pid!, "SIGKILL");
+    if (proc.exitCode === null && proc.pid) process.kill(-proc.pid, "SIGKILL");
     await session.stop();
   }
 }
