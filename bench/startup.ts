@@ -2,9 +2,9 @@
 // window (bench/bare_window.c) as the floor, run alternately; then the resident alone with
 // no window, and the window shown again from the tray. Medians over several runs.
 import { spawn } from "node:child_process";
+import { readFileSync } from "node:fs";
 import { createInterface } from "node:readline";
-import { Session, until } from "../tests/fullstack/harness";
-import { memoryMB, processTree } from "../tests/fullstack/processes";
+import { descendants, FAST_MOUSE, Session, until, type AppProcess } from "../tests/fullstack/harness";
 import { activate, trayItem } from "../tests/fullstack/tray-host";
 
 const RUNS = Number(process.env.RUNS ?? 5);
@@ -13,6 +13,10 @@ const BARE_WINDOW = "build/bench/bare_window";
 const SETTLE_MS = 3000;
 /** How long the resident alone idles before its memory is read. */
 const HIDDEN_MS = 10_000;
+
+/** The page's first paint, epoch ms, or null before it. */
+const FIRST_PAINT =
+  "const p = performance.getEntriesByType('paint')[0]; return p ? performance.timeOrigin + p.startTime : null";
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
@@ -29,9 +33,22 @@ interface Start {
   rssMB: number;
 }
 
+/** MB of a /proc/<pid>/smaps_rollup field summed over `pid` and its descendants. */
+function treeMB(pid: number, field: "Pss" | "Rss"): number {
+  const pattern = new RegExp(`^${field}:\\s+(\\d+) kB`, "m");
+  let kB = 0;
+  for (const each of [pid, ...descendants(pid).map((p) => p.pid)]) {
+    try {
+      kB += Number(pattern.exec(readFileSync(`/proc/${each}/smaps_rollup`, "utf8"))?.[1] ?? 0);
+    } catch {
+      // ended meanwhile
+    }
+  }
+  return kB / 1024;
+}
+
 function memory(pid: number): Pick<Start, "pssMB" | "rssMB"> {
-  const pids = processTree(pid);
-  return { pssMB: memoryMB(pids, "Pss"), rssMB: memoryMB(pids, "Rss") };
+  return { pssMB: treeMB(pid, "Pss"), rssMB: treeMB(pid, "Rss") };
 }
 
 async function floorStart(): Promise<Start> {
@@ -59,14 +76,7 @@ async function appStart(): Promise<Start> {
     const spawnedAt = Date.now();
     const app = session.launch();
     await app.ready();
-    const paintAt = await until(
-      () =>
-        app.eval<number | null>(
-          "const p = performance.getEntriesByType('paint')[0]; return p ? performance.timeOrigin + p.startTime : null",
-        ),
-      30_000,
-      "the first paint",
-    );
+    const paintAt = await until(() => app.eval<number | null>(FIRST_PAINT), 30_000, "the first paint");
     await sleep(SETTLE_MS);
     return { paintMs: paintAt - spawnedAt, ...memory(app.proc.pid!) };
   } finally {
@@ -79,37 +89,73 @@ async function hiddenPss(): Promise<number> {
   const session = await Session.start();
   try {
     const app = session.launch(["--hidden"]);
-    await until(() => trayItem(session, app.proc.pid!), 10_000, "the tray item on the bus");
+    await trayItem(session, app);
     await sleep(HIDDEN_MS);
-    return memoryMB(processTree(app.proc.pid!), "Pss");
+    return treeMB(app.proc.pid!, "Pss");
   } finally {
     await session.stop();
   }
 }
 
-/** Activate on the tray item to the window reported visible, each time after a close hid it. */
-async function showsFromTray(): Promise<number[]> {
+/** Activate on the tray item to the window reported visible, in ms. */
+async function showFromTray(session: Session, app: AppProcess, item: string): Promise<number> {
+  // The figure includes spawning gdbus, which a tray host's own call would not.
+  const start = performance.now();
+  const called = activate(session, item);
+  while (!(await app.window()).visible) {
+    if (performance.now() - start > 30_000) throw new Error("the window did not show from the tray");
+    await sleep(5);
+  }
+  const ms = performance.now() - start;
+  await called;
+  return ms;
+}
+
+async function hide(app: AppProcess): Promise<void> {
+  await app.eval("window.__quillsparkHost.win('close')");
+  await until(async () => !(await app.window()).visible, 10_000, "the window to hide");
+}
+
+/** Shows from the tray while the hidden window's process lives on. */
+async function warmShows(): Promise<number[]> {
   const session = await Session.start();
   try {
-    const app = session.launch();
+    const app = session.launch([], FAST_MOUSE);
     await app.ready();
-    await until(async () => (await app.window()).visible, 10_000, "the window to map");
-    const item = await until(() => trayItem(session, app.proc.pid!), 10_000, "the tray item on the bus");
+    const item = await trayItem(session, app);
     const times: number[] = [];
     for (let run = 0; run < RUNS; run++) {
-      await app.eval("window.__quillsparkHost.win('close')");
-      await until(async () => !(await app.window()).visible, 10_000, "the window to hide");
-      // The figure includes spawning gdbus, as a tray host's own call would not.
-      const start = performance.now();
-      const called = activate(session, item);
-      while (!(await app.window()).visible) {
-        if (performance.now() - start > 10_000) throw new Error("the window did not show from the tray");
-        await sleep(5);
-      }
-      times.push(performance.now() - start);
-      await called;
+      await hide(app);
+      times.push(await showFromTray(session, app, item));
     }
     return times;
+  } finally {
+    await session.stop();
+  }
+}
+
+interface ColdShow {
+  visibleMs: number;
+  paintMs: number;
+}
+
+/** Shows from the tray after the hidden window's process ended: to visible, and to the new page's first paint. */
+async function coldShows(): Promise<ColdShow[]> {
+  const session = await Session.start();
+  try {
+    const app = session.launch([], { ...FAST_MOUSE, QUILLSPARK_SIM_WINDOW_IDLE_MS: "300" });
+    await app.ready();
+    const item = await trayItem(session, app);
+    const shows: ColdShow[] = [];
+    for (let run = 0; run < RUNS; run++) {
+      await hide(app);
+      await until(async () => (await app.window()).process === null, 10_000, "the window process to end");
+      const startedAt = Date.now();
+      const visibleMs = await showFromTray(session, app, item);
+      const paintAt = await until(() => app.eval<number | null>(FIRST_PAINT), 30_000, "the first paint");
+      shows.push({ visibleMs, paintMs: paintAt - startedAt });
+    }
+    return shows;
   } finally {
     await session.stop();
   }
@@ -123,7 +169,8 @@ for (let run = 0; run < RUNS; run++) {
 }
 const hidden: number[] = [];
 for (let run = 0; run < RUNS; run++) hidden.push(await hiddenPss());
-const shows = await showsFromTray();
+const warm = await warmShows();
+const cold = await coldShows();
 
 const of = (starts: Start[], key: keyof Start) => median(starts.map((s) => s[key]));
 const paintRatio = of(shown, "paintMs") / of(floor, "paintMs");
@@ -142,4 +189,7 @@ console.log(`app / floor PSS: ${pssRatio.toFixed(2)} (aim ≤ 1.00)`);
 console.log(
   `resident started hidden, process tree after ${HIDDEN_MS / 1000} s: median PSS ${median(hidden).toFixed(1)} MB ${over} (aim < 10 MB)`,
 );
-console.log(`show from the tray, Activate to window visible: median ${median(shows).toFixed(0)} ms ${over} (aim < 100 ms)`);
+console.log(`show from the tray, Activate to window visible: median ${median(warm).toFixed(0)} ms ${over} (aim < 100 ms)`);
+console.log(
+  `show from the tray after the window process ended: median ${median(cold.map((c) => c.visibleMs)).toFixed(0)} ms to window visible, ${median(cold.map((c) => c.paintMs)).toFixed(0)} ms to first paint ${over}`,
+);
