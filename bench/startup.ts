@@ -175,6 +175,7 @@ const cold = await coldShows();
 const of = (starts: Start[], key: keyof Start) => median(starts.map((s) => s[key]));
 const paintRatio = of(shown, "paintMs") / of(floor, "paintMs");
 const pssRatio = of(shown, "pssMB") / of(floor, "pssMB");
+const rssRatio = of(shown, "rssMB") / of(floor, "rssMB");
 const over = `over ${RUNS} runs`;
 console.log(`bare WebKitGTK window to first paint (floor): median ${of(floor, "paintMs").toFixed(0)} ms ${over}`);
 console.log(`app to first paint, window shown: median ${of(shown, "paintMs").toFixed(0)} ms ${over}`);
@@ -185,7 +186,9 @@ console.log(
 console.log(
   `app memory, process tree, ${SETTLE_MS / 1000} s after first paint: median PSS ${of(shown, "pssMB").toFixed(1)} MB (RSS ${of(shown, "rssMB").toFixed(1)} MB) ${over}`,
 );
-console.log(`app / floor PSS: ${pssRatio.toFixed(2)} (aim ≤ 1.00)`);
+// PSS shares pages out among every process mapping them, so it moves with whatever else
+// runs on the machine; RSS, in brackets, does not.
+console.log(`app / floor PSS: ${pssRatio.toFixed(2)} (RSS ${rssRatio.toFixed(2)}) (aim ≤ 1.00)`);
 console.log(
   `resident started hidden, process tree after ${HIDDEN_MS / 1000} s: median PSS ${median(hidden).toFixed(1)} MB ${over} (aim < 10 MB)`,
 );
