@@ -1,10 +1,24 @@
-// Cold start to the UI's first paint, and the resident memory of the host plus its web
-// processes while idle with the window shown; medians over several runs.
-import { readFileSync, readdirSync } from "node:fs";
-import { Session, until } from "../tests/fullstack/harness";
+// Start-up and memory of the app on the emulated mouse, each against a bare WebKitGTK
+// window (bench/bare_window.c) as the floor, run alternately; then the resident alone with
+// no window, and the window shown again from the tray. Medians over several runs.
+import { spawn } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { createInterface } from "node:readline";
+import { descendants, FAST_MOUSE, Session, until, type AppProcess } from "../tests/fullstack/harness";
+import { activate, trayItem } from "../tests/fullstack/tray-host";
 
-const RUNS = Number(process.env.RUNS ?? 7);
-const IDLE_MS = 3000;
+const RUNS = Number(process.env.RUNS ?? 5);
+const BARE_WINDOW = "build/bench/bare_window";
+/** How long a started window idles before its memory is read. */
+const SETTLE_MS = 3000;
+/** How long the resident alone idles before its memory is read. */
+const HIDDEN_MS = 10_000;
+
+/** The page's first paint, epoch ms, or null before it. */
+const FIRST_PAINT =
+  "const p = performance.getEntriesByType('paint')[0]; return p ? performance.timeOrigin + p.startTime : null";
+
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
 function median(values: number[]): number {
   const sorted = [...values].sort((a, b) => a - b);
@@ -12,58 +26,173 @@ function median(values: number[]): number {
   return sorted.length % 2 ? sorted[mid]! : (sorted[mid - 1]! + sorted[mid]!) / 2;
 }
 
-function children(pid: number): number[] {
-  const out: number[] = [];
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
+interface Start {
+  /** Spawn to the page's first paint. */
+  paintMs: number;
+  pssMB: number;
+  rssMB: number;
+}
+
+/** MB of a /proc/<pid>/smaps_rollup field summed over `pid` and its descendants. */
+function treeMB(pid: number, field: "Pss" | "Rss"): number {
+  const pattern = new RegExp(`^${field}:\\s+(\\d+) kB`, "m");
+  let kB = 0;
+  for (const each of [pid, ...descendants(pid).map((p) => p.pid)]) {
     try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (ppid === pid) out.push(Number(entry));
+      kB += Number(pattern.exec(readFileSync(`/proc/${each}/smaps_rollup`, "utf8"))?.[1] ?? 0);
     } catch {
-      // gone
+      // ended meanwhile
     }
   }
-  return out;
+  return kB / 1024;
 }
 
-function tree(pid: number): number[] {
-  return [pid, ...children(pid).flatMap(tree)];
+function memory(pid: number): Pick<Start, "pssMB" | "rssMB"> {
+  return { pssMB: treeMB(pid, "Pss"), rssMB: treeMB(pid, "Rss") };
 }
 
-/** kB of a /proc/<pid>/smaps_rollup field, 0 when unreadable. */
-function field(pid: number, name: string): number {
+async function floorStart(): Promise<Start> {
+  const session = await Session.start();
+  const spawnedAt = Date.now();
+  const proc = spawn(BARE_WINDOW, [], { env: session.env, stdio: ["ignore", "pipe", "ignore"], detached: true });
   try {
-    const text = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
-    return Number(new RegExp(`^${name}:\\s+(\\d+) kB`, "m").exec(text)?.[1] ?? 0);
-  } catch {
-    return 0;
+    const line = await new Promise<string>((res, rej) => {
+      createInterface({ input: proc.stdout! }).once("line", res);
+      proc.on("error", rej);
+      proc.on("exit", (code) => rej(new Error(`the bare window exited (${code}) before its first paint`)));
+      setTimeout(() => rej(new Error("the bare window did not paint within 30 s")), 30_000).unref();
+    });
+    await sleep(SETTLE_MS);
+    return { paintMs: Number(line) - spawnedAt, ...memory(proc.pid!) };
+  } finally {
+    if (proc.exitCode === null && proc.pid) process.kill(-proc.pid, "SIGKILL");
+    await session.stop();
   }
 }
 
-const paints: number[] = [];
-const rss: number[] = [];
-const pss: number[] = [];
-for (let run = 0; run < RUNS; run++) {
+async function appStart(): Promise<Start> {
   const session = await Session.start();
-  const spawnedAt = Date.now();
-  const app = session.launch();
-  await app.ready();
-  const paintAt = await until(
-    () =>
-      app.eval<number | null>(
-        "const p = performance.getEntriesByType('paint')[0]; return p ? performance.timeOrigin + p.startTime : null",
-      ),
-    30_000,
-    "the first paint",
-  );
-  paints.push(paintAt - spawnedAt);
-  await new Promise((r) => setTimeout(r, IDLE_MS));
-  const pids = tree(app.proc.pid!);
-  rss.push(pids.reduce((sum, p) => sum + field(p, "Rss"), 0) / 1024);
-  pss.push(pids.reduce((sum, p) => sum + field(p, "Pss"), 0) / 1024);
-  await session.stop();
+  try {
+    const spawnedAt = Date.now();
+    const app = session.launch();
+    await app.ready();
+    const paintAt = await until(() => app.eval<number | null>(FIRST_PAINT), 30_000, "the first paint");
+    await sleep(SETTLE_MS);
+    return { paintMs: paintAt - spawnedAt, ...memory(app.proc.pid!) };
+  } finally {
+    await session.stop();
+  }
 }
 
-console.log(`cold start to first paint: median ${median(paints).toFixed(0)} ms over ${RUNS} runs (aim < 400 ms)`);
-console.log(`idle memory, host + web processes: median RSS ${median(rss).toFixed(1)} MB, PSS ${median(pss).toFixed(1)} MB (aim < 150 MB)`);
+/** PSS of the resident started hidden; nothing asks for its window meanwhile. */
+async function hiddenPss(): Promise<number> {
+  const session = await Session.start();
+  try {
+    const app = session.launch(["--hidden"]);
+    await trayItem(session, app);
+    await sleep(HIDDEN_MS);
+    return treeMB(app.proc.pid!, "Pss");
+  } finally {
+    await session.stop();
+  }
+}
+
+/** Activate on the tray item to the window reported visible, in ms. */
+async function showFromTray(session: Session, app: AppProcess, item: string): Promise<number> {
+  // The figure includes spawning gdbus, which a tray host's own call would not.
+  const start = performance.now();
+  const called = activate(session, item);
+  while (!(await app.window()).visible) {
+    if (performance.now() - start > 30_000) throw new Error("the window did not show from the tray");
+    await sleep(5);
+  }
+  const ms = performance.now() - start;
+  await called;
+  return ms;
+}
+
+async function hide(app: AppProcess): Promise<void> {
+  await app.eval("window.__quillsparkHost.win('close')");
+  await until(async () => !(await app.window()).visible, 10_000, "the window to hide");
+}
+
+/** Shows from the tray while the hidden window's process lives on. */
+async function warmShows(): Promise<number[]> {
+  const session = await Session.start();
+  try {
+    const app = session.launch([], FAST_MOUSE);
+    await app.ready();
+    const item = await trayItem(session, app);
+    const times: number[] = [];
+    for (let run = 0; run < RUNS; run++) {
+      await hide(app);
+      times.push(await showFromTray(session, app, item));
+    }
+    return times;
+  } finally {
+    await session.stop();
+  }
+}
+
+interface ColdShow {
+  visibleMs: number;
+  paintMs: number;
+}
+
+/** Shows from the tray after the hidden window's process ended: to visible, and to the new page's first paint. */
+async function coldShows(): Promise<ColdShow[]> {
+  const session = await Session.start();
+  try {
+    const app = session.launch([], { ...FAST_MOUSE, QUILLSPARK_SIM_WINDOW_IDLE_MS: "300" });
+    await app.ready();
+    const item = await trayItem(session, app);
+    const shows: ColdShow[] = [];
+    for (let run = 0; run < RUNS; run++) {
+      await hide(app);
+      await until(async () => (await app.window()).process === null, 10_000, "the window process to end");
+      const startedAt = Date.now();
+      const visibleMs = await showFromTray(session, app, item);
+      const paintAt = await until(() => app.eval<number | null>(FIRST_PAINT), 30_000, "the first paint");
+      shows.push({ visibleMs, paintMs: paintAt - startedAt });
+    }
+    return shows;
+  } finally {
+    await session.stop();
+  }
+}
+
+const floor: Start[] = [];
+const shown: Start[] = [];
+for (let run = 0; run < RUNS; run++) {
+  floor.push(await floorStart());
+  shown.push(await appStart());
+}
+const hidden: number[] = [];
+for (let run = 0; run < RUNS; run++) hidden.push(await hiddenPss());
+const warm = await warmShows();
+const cold = await coldShows();
+
+const of = (starts: Start[], key: keyof Start) => median(starts.map((s) => s[key]));
+const paintRatio = of(shown, "paintMs") / of(floor, "paintMs");
+const pssRatio = of(shown, "pssMB") / of(floor, "pssMB");
+const rssRatio = of(shown, "rssMB") / of(floor, "rssMB");
+const over = `over ${RUNS} runs`;
+console.log(`bare WebKitGTK window to first paint (floor): median ${of(floor, "paintMs").toFixed(0)} ms ${over}`);
+console.log(`app to first paint, window shown: median ${of(shown, "paintMs").toFixed(0)} ms ${over}`);
+console.log(`app / floor first paint: ${paintRatio.toFixed(2)} (aim ≤ 1.05)`);
+console.log(
+  `bare window memory, process tree, ${SETTLE_MS / 1000} s after first paint (floor): median PSS ${of(floor, "pssMB").toFixed(1)} MB (RSS ${of(floor, "rssMB").toFixed(1)} MB) ${over}`,
+);
+console.log(
+  `app memory, process tree, ${SETTLE_MS / 1000} s after first paint: median PSS ${of(shown, "pssMB").toFixed(1)} MB (RSS ${of(shown, "rssMB").toFixed(1)} MB) ${over}`,
+);
+// PSS shares pages out among every process mapping them, so it moves with whatever else
+// runs on the machine; RSS, in brackets, does not.
+console.log(`app / floor PSS: ${pssRatio.toFixed(2)} (RSS ${rssRatio.toFixed(2)}) (aim ≤ 1.00)`);
+console.log(
+  `resident started hidden, process tree after ${HIDDEN_MS / 1000} s: median PSS ${median(hidden).toFixed(1)} MB ${over} (aim < 10 MB)`,
+);
+console.log(`show from the tray, Activate to window visible: median ${median(warm).toFixed(0)} ms ${over} (aim < 100 ms)`);
+console.log(
+  `show from the tray after the window process ended: median ${median(cold.map((c) => c.visibleMs)).toFixed(0)} ms to window visible, ${median(cold.map((c) => c.paintMs)).toFixed(0)} ms to first paint ${over}`,
+);

@@ -46,6 +46,8 @@ export interface WindowState {
   /** Loads of the page after its web process ended; whether the window waits for Reload instead. */
   pageReloads: number;
   waitingForReload: boolean;
+  /** The window process, or null while none runs. */
+  process: number | null;
 }
 
 interface ProcessEntry {

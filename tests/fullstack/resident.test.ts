@@ -1,10 +1,10 @@
 // The resident without the browser engine: hidden in the tray it runs no window process
 // and maps no GTK; the window process starts on demand, ends when hidden and idle, and
 // may crash without taking the tray, the mouse or the configuration with it.
-import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { descendants, FAST_MOUSE, Session, until, type AppProcess } from "./harness";
+import { activate, clickMenuItem, trayItem } from "./tray-host";
 
 let session: Session;
 beforeEach(async () => {
@@ -16,33 +16,6 @@ afterEach(async () => {
 
 /** The window process ends this soon after its window hides (and its page is idle). */
 const IDLE = { ...FAST_MOUSE, QUILLSPARK_SIM_WINDOW_IDLE_MS: "300" };
-
-function gdbus(...args: string[]): string {
-  return execFileSync("gdbus", ["call", "--session", ...args], { env: session.env, encoding: "utf8", timeout: 10_000 });
-}
-
-async function trayItem(app: AppProcess): Promise<string> {
-  return until(() => {
-    const names = gdbus("--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus", "--method",
-      "org.freedesktop.DBus.ListNames");
-    return names.match(new RegExp(`org\\.kde\\.StatusNotifierItem-${app.proc.pid}-\\d+`))?.[0];
-  }, 10_000, "the tray item on the bus");
-}
-
-function activate(item: string): void {
-  gdbus("--dest", item, "--object-path", "/StatusNotifierItem", "--method", "org.kde.StatusNotifierItem.Activate",
-    "--", "0", "0");
-}
-
-/** Clicks the tray menu's item with this label. */
-function clickMenuItem(item: string, label: string): void {
-  const layout = gdbus("--dest", item, "--object-path", "/MenuBar", "--method", "com.canonical.dbusmenu.GetLayout",
-    "--", "0", "-1", "[]");
-  const id = new RegExp(`\\((\\d+), \\{[^}]*'label': <'${label}'>`).exec(layout)?.[1];
-  expect(id, `"${label}" in ${layout}`).toBeDefined();
-  gdbus("--dest", item, "--object-path", "/MenuBar", "--method", "com.canonical.dbusmenu.Event",
-    "--", id!, "clicked", '<"">', "0");
-}
 
 async function windowGone(app: AppProcess): Promise<void> {
   await until(async () => (await app.window()).process === null && app.windowProcess() === null, 10_000,
@@ -61,19 +34,19 @@ function mouseProfile(stateFile: string): number | null {
 describe("the resident", () => {
   it("started hidden runs no window process and maps no GTK; a tray click shows the window", async () => {
     const app = session.launch(["--hidden"], IDLE);
-    const item = await trayItem(app);
+    const item = await trayItem(session, app);
     expect(descendants(app.proc.pid!).map((p) => p.comm)).toEqual([]);
     const maps = readFileSync(`/proc/${app.proc.pid}/maps`, "utf8");
     expect(maps).not.toMatch(/libgtk|libgdk|libwebkit|libjavascriptcore/);
 
-    activate(item);
+    await activate(session, item);
     await until(async () => (await app.window()).visible, 20_000, "the window to show");
     expect(app.windowProcess()).not.toBeNull();
   });
 
   it("ends the window process when hidden and idle, and starts a fresh one after it ended or crashed", async () => {
     const app = session.launch([], IDLE);
-    const item = await trayItem(app);
+    const item = await trayItem(session, app);
     await until(async () => (await app.window()).visible, 20_000, "the window to show");
     const first = (await app.window()).process;
     await app.ready();
@@ -81,14 +54,14 @@ describe("the resident", () => {
     await windowGone(app);
     expect(app.webProcess()).toBeNull();
 
-    activate(item);
+    await activate(session, item);
     await until(async () => (await app.window()).visible, 20_000, "a fresh window to show");
     const second = (await app.window()).process;
     expect(second).not.toBe(first);
 
     process.kill(second!, "SIGKILL");
     await windowGone(app);
-    activate(item);
+    await activate(session, item);
     await until(async () => (await app.window()).visible, 20_000, "a window after the crash");
     expect(app.proc.exitCode).toBeNull();
   });
@@ -96,14 +69,14 @@ describe("the resident", () => {
   it("a profile or the switch clicked in the tray with no window reach the mouse and config.json, and the next opening", async () => {
     const stateFile = session.path("mouse.json");
     const app = session.launch([], { ...IDLE, QUILLSPARK_SIM_STATE: stateFile });
-    const item = await trayItem(app);
+    const item = await trayItem(session, app);
     // A first opening reads the mouse and saves the configuration; then the window closes and goes.
     await app.ready();
     await app.inLine();
     await app.eval("window.__quillsparkHost.win('close')");
     await windowGone(app);
 
-    clickMenuItem(item, "3 · Profile 3");
+    clickMenuItem(session, item, "3 · Profile 3");
     await until(() => mouseProfile(stateFile) === 2, 15_000, "the mouse on profile 3");
     const config = session.path("config", "com.dervel.quillspark", "config.json");
     const saved = () =>
@@ -115,12 +88,12 @@ describe("the resident", () => {
     await until(() => saved().profiles.find((p) => p.id === saved().activeProfileId)?.name === "Profile 3", 10_000,
       "the choice in config.json");
     const enabled = saved().autoSwitch.enabled;
-    clickMenuItem(item, "Automatic profile switch");
+    clickMenuItem(session, item, "Automatic profile switch");
     await until(() => saved().autoSwitch.enabled === !enabled, 10_000, "the switch toggled in config.json");
     expect(app.windowProcess()).toBeNull();
 
     // Opened from the tray: shown, it stays.
-    activate(item);
+    await activate(session, item);
     await until(async () => (await app.window()).visible, 20_000, "the window to show");
     await app.ready();
     await until(() => app.eval("return !!window.__quillsparkCli"), 20_000, "the page to boot");
