@@ -1,6 +1,7 @@
 #include "tray/tray_refresh.h"
 
 #include "core/host_config.h"
+#include "system/system_language.h"
 
 namespace qs::tray {
 
@@ -8,7 +9,9 @@ using nlohmann::json;
 
 void refresh_tray(Shared& shared, TrayIcon* icon) {
   const HostConfig config = read_host_config(shared.config.copy().value_or(json(nullptr)));
-  const std::string lang = shared.ui_lang.copy().value_or("");
+  // Until a window tells the UI's language, the one the page starts in.
+  std::string lang = shared.ui_lang.copy().value_or("");
+  if (lang.empty()) lang = system::system_language();
   const StatusCache status = shared.status.copy().value_or(StatusCache{});
 
   std::string key = menu_key(config, lang);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/tests/poison.h"
 #include "ipc/app_context.h"
 #include "ipc/registry.h"
@@ -35,20 +37,24 @@ struct TrayRefreshTest : ::testing::Test {
 };
 
 TEST_F(TrayRefreshTest, RebuildsOnlyWhenTheKeyChangesButAlwaysSetsTheHoverText) {
+  // No window has told the UI's language yet: the system's, as the page would start in.
+  ::setenv("LANGUAGE", "fr", 1);
   refresh_tray(shared, &icon);  // the key starts empty
   refresh_tray(shared, &icon);
+  ::unsetenv("LANGUAGE");
   ASSERT_EQ(icon.menus.size(), 1u);
-  EXPECT_EQ(icon.menus[0][0].text, "Profiles");  // no language yet: English
-  set_lang("fr");
+  EXPECT_EQ(icon.menus[0][0].text, "Profils");
+  set_lang("en");
   refresh_tray(shared, &icon);
   refresh_tray(shared, &icon);
   ASSERT_EQ(icon.menus.size(), 2u);
-  EXPECT_EQ(icon.menus[1][0].text, "Profils");
+  EXPECT_EQ(icon.menus[1][0].text, "Profiles");
   EXPECT_EQ(icon.hovers, std::vector<std::string>(4, "Quillspark · Default"));
-  EXPECT_EQ(shared.menu_key.copy().value(), menu_key(read_host_config(shared.config.copy().value()), "fr"));
+  EXPECT_EQ(shared.menu_key.copy().value(), menu_key(read_host_config(shared.config.copy().value()), "en"));
 }
 
 TEST_F(TrayRefreshTest, HoverTextFollowsTheStatusCache) {
+  set_lang("en");
   refresh_tray(shared, &icon);
   (void)shared.status.with([](StatusCache& s) { s = {100, StatusLink::wired}; });
   refresh_tray(shared, &icon);
