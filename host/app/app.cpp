@@ -114,6 +114,9 @@ void run_app(int argc, char** argv, AppExtras extras) {
   ResidentEvents events(app, files, window);
   events.register_commands(registry);
   app.attach_events(&events);
+  // The window starts while the resident sets the rest up: the page's first commands
+  // wait on the socket until the loop runs.
+  if (!started_hidden(argc, argv)) window.show();
 
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   int exit_code = 0;
@@ -136,7 +139,6 @@ void run_app(int argc, char** argv, AppExtras extras) {
     remote.handle(request, std::move(respond));
   });
 
-  if (!started_hidden(argc, argv)) window.show();
   if (auto started = mouse::start_status_poller(app, device); !started) fatal(started.error());
   if (auto started = procwatch::start_auto_switch(app, switch_profile, processes); !started) fatal(started.error());
   check_updates_hourly(app, window, std::move(updates_ahead));
