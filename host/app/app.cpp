@@ -106,8 +106,15 @@ void run_app(int argc, char** argv, AppExtras extras) {
   system::register_system_commands(registry);
   mouse::register_mouse_commands(registry, app, device);
   auto updates_ahead = update::register_update_commands(registry, app);
-  tray::register_tray_commands(registry, app);
+  tray::register_tray_commands(registry, app, [&app, files](const std::string& lang) {
+    storage::keep_in_state(app, *files, storage::kUiLangKey, lang);
+  });
 
+  // The language the window last told, for the tray and the window's own texts until
+  // the page tells it again.
+  if (const auto lang = storage::read_state_member(storage::kUiLangKey); lang.is_string()) {
+    (void)app.shared().ui_lang.with([&](std::string& held) { held = lang.get<std::string>(); });
+  }
   WindowProcess window(app, registry,
                        {system::companion_program("quillspark-window", build::kHelperDir), extras.window_idle_ms,
                         extras.test_saves});

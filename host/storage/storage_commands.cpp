@@ -135,6 +135,19 @@ void edit_saved_config(AppContext& app, ipc::SerialWorker& files, std::function<
   });
 }
 
+void keep_in_state(AppContext& app, ipc::SerialWorker& files, std::string key, json value) {
+  files.post([&app, key = std::move(key), value = std::move(value)] { (void)save_state(app, key, value); });
+}
+
+json read_state_member(std::string_view key) {
+  auto dir = data_dir();
+  if (!dir) return nullptr;
+  const StoredJson found = read_json_file(*dir / kStateFile);
+  if (found.kind != StoredJson::Kind::usable || !found.value.is_object()) return nullptr;
+  const auto member = found.value.find(key);
+  return member != found.value.end() ? *member : json(nullptr);
+}
+
 void load_config_cache(Shared& shared) {
   // Nothing else runs yet, so the cache may stay locked while the file is read. An
   // unusable file is left where it is: the window's load_config keeps it aside and says so.

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace qs {
 class AppContext;
@@ -36,6 +38,17 @@ std::shared_ptr<ipc::SerialWorker> register_storage_commands(ipc::Registry& regi
 // change is saved as the window's saves are, in turn with them on `files`. Nothing is
 // done while there is no configuration yet.
 void edit_saved_config(AppContext& app, ipc::SerialWorker& files, std::function<bool(nlohmann::json&)> edit);
+
+// The state key under which the host keeps the UI's language as the window last told it,
+// for the tray of the next start, before any window runs.
+inline constexpr const char* kUiLangKey = "uiLang";
+
+// The host's own member of state.json, saved in turn with the window's saves on `files`.
+void keep_in_state(AppContext& app, ipc::SerialWorker& files, std::string key, nlohmann::json value);
+
+// Start-up: a member of state.json, null when there is none or the file is unusable
+// (the window's load_state keeps such a file aside and says so).
+nlohmann::json read_state_member(std::string_view key);
 
 // Start-up: the configuration cache from config.json, null when there is no usable file.
 void load_config_cache(Shared& shared);

@@ -15,6 +15,7 @@
 #include "core/tests/poison.h"
 #include "ipc/app_context.h"
 #include "ipc/registry.h"
+#include "ipc/serial_worker.h"
 #include "ipc/tests/fake_executor.h"
 #include "ipc/tests/recording_sink.h"
 #include "storage/config_dir.h"
@@ -42,9 +43,10 @@ struct StorageCommandsTest : ::testing::Test {
   fs::path dir = home.config_home() / "com.dervel.quillspark";
 
   ipc::testing::RecordingSink sink;
+  std::shared_ptr<ipc::SerialWorker> files;
 
   StorageCommandsTest() {
-    register_storage_commands(registry, app);
+    files = register_storage_commands(registry, app);
     app.set_tray_refresh([this] { ++tray_refreshes; });
     app.attach_events(&sink);
   }
@@ -268,6 +270,29 @@ TEST_F(StorageCommandsTest, AFileThatCannotBeKeptAsideIsNeverWrittenOver) {
   EXPECT_EQ(file("config.json"), "{cut");
   EXPECT_EQ(file("state.json"), "[cut");
   EXPECT_THAT(sink.events(), ::testing::IsEmpty());
+}
+
+TEST_F(StorageCommandsTest, TheHostsOwnEditsAreSavedInTurnBesideTheWindowsData) {
+  const auto active = [](std::string id) {
+    return [id](json& config) { return std::exchange(config["activeProfileId"], id) != json(id); };
+  };
+  edit_saved_config(app, *files, active("p2"));
+  executor.drain();
+  EXPECT_FALSE(fs::exists(dir / "config.json")) << "no configuration yet: nothing to edit";
+
+  ASSERT_TRUE(call("save_config", {{"cfg", {{"activeProfileId", "p1"}, {"profiles", json::array()}}}}));
+  edit_saved_config(app, *files, active("p2"));
+  executor.drain();
+  EXPECT_EQ(json::parse(file("config.json")), json({{"activeProfileId", "p2"}, {"profiles", json::array()}}));
+  EXPECT_EQ(cache()["activeProfileId"], "p2");
+
+  ASSERT_TRUE(call("save_state", {{"key", "mouseBackup"}, {"value", "kept"}}));
+  keep_in_state(app, *files, kUiLangKey, "fr");
+  executor.drain();
+  EXPECT_EQ(read_state_member(kUiLangKey), "fr");
+  EXPECT_EQ(call("load_state", {{"key", "mouseBackup"}}), "kept");
+  put("state.json", "{cut");
+  EXPECT_EQ(read_state_member(kUiLangKey), nullptr);
 }
 
 TEST_F(StorageCommandsTest, StateKeysAreStoredSideBySide) {

@@ -91,7 +91,8 @@ TEST(SetUiLangTest, StoresTheLanguageAndRefreshesEvenWhenPoisoned) {
   int refreshes = 0;
   app.set_tray_refresh([&] { ++refreshes; });
   ipc::Registry registry(executor);
-  register_tray_commands(registry, app);
+  std::vector<std::string> remembered;
+  register_tray_commands(registry, app, [&](const std::string& lang) { remembered.push_back(lang); });
 
   auto call = [&](json args) {
     ipc::Reply reply = std::unexpected("no reply");
@@ -100,10 +101,12 @@ TEST(SetUiLangTest, StoresTheLanguageAndRefreshesEvenWhenPoisoned) {
     return reply;
   };
   EXPECT_EQ(call({{"lang", "fr"}}), ipc::Reply(nullptr));
+  EXPECT_EQ(call({{"lang", "fr"}}), ipc::Reply(nullptr));
   EXPECT_EQ(app.shared().ui_lang.copy().value(), "fr");
   poison(app.shared().ui_lang);
   EXPECT_EQ(call({{"lang", "en"}}), ipc::Reply(nullptr));
-  EXPECT_EQ(refreshes, 2);
+  EXPECT_EQ(refreshes, 3);
+  EXPECT_EQ(remembered, std::vector<std::string>{"fr"}) << "only a change is kept, and a poisoned one is not";
 }
 
 }  // namespace
