@@ -32,7 +32,7 @@ export {
   type CardOptions,
   type NoticeTone,
 } from "./display";
-export { toast, Toaster, type ToastOptions, type ToastHandle, type ToastTone } from "./toast";
+export { toast, Toaster, type ToastAction, type ToastCondition, type ToastOptions, type ToastHandle, type ToastTone } from "./toast";
 export { openModal, type ModalOptions, type ModalHandle, type DialogTone } from "./modal";
 export { confirmDialog, promptDialog, type ConfirmOptions, type PromptOptions } from "./dialogs";
 export { modalOpen } from "./stack";

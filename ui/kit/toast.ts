@@ -1,5 +1,6 @@
-// Toasts: one on screen at a time, the others waiting in order; a message already on
-// screen or waiting is not shown twice.
+// Toasts: one on screen at a time, the others waiting in order; a toast whose key is
+// already on screen or waiting is not shown twice. An action may hold only while some
+// condition does: it is withdrawn for good the moment that condition fails.
 import "./css/toast.css";
 import { button } from "./buttons";
 import { h } from "./h";
@@ -8,10 +9,25 @@ import { motionMs } from "./motion";
 
 export type ToastTone = "ok" | "warn" | "bad";
 
+/** Something that holds or not, and tells its listeners whenever it may have changed. */
+export interface ToastCondition {
+  holds(): boolean;
+  subscribe(listener: () => void): () => void;
+}
+
+export interface ToastAction {
+  label: string;
+  run: () => void;
+  /** The action is offered only while this holds; once it fails the action is gone. */
+  offeredWhile?: ToastCondition;
+}
+
 export interface ToastOptions {
   tone?: ToastTone;
   icon?: IconName;
-  action?: { label: string; run: () => void };
+  action?: ToastAction;
+  /** Tells toasts apart; the message by default. */
+  key?: string;
 }
 
 export interface ToastHandle {
@@ -29,8 +45,13 @@ const MAX_WAITING = 5;
 const toneIcons: Record<ToastTone, IconName> = { ok: "check", warn: "warn", bad: "warn" };
 
 interface Entry {
+  key: string;
   message: string;
   opts: ToastOptions;
+  /** The action still offered; undefined once withdrawn (or when there was none). */
+  action?: ToastAction;
+  actionEl?: HTMLElement;
+  stopWatching?: () => void;
   handle: ToastHandle;
   el?: HTMLElement;
   timer?: ReturnType<typeof setTimeout>;
@@ -47,11 +68,21 @@ export class Toaster {
   constructor(private readonly column: () => HTMLElement) {}
 
   show(message: string, opts: ToastOptions = {}): ToastHandle {
-    const same = [this.shown, ...this.waiting].find((e) => e && !e.leaving && e.message === message);
+    const key = opts.key ?? message;
+    const same = [this.shown, ...this.waiting].find((e) => e && !e.leaving && e.key === key);
     if (same) return same.handle;
-    const entry: Entry = { message, opts, handle: { dismiss: () => this.dismiss(entry) }, hovered: false, focused: false, leaving: false };
+    const entry: Entry = {
+      key,
+      message,
+      opts,
+      handle: { dismiss: () => this.dismiss(entry) },
+      hovered: false,
+      focused: false,
+      leaving: false,
+    };
+    this.offer(entry, opts.action);
     this.waiting.push(entry);
-    if (this.waiting.length > MAX_WAITING) this.waiting.shift();
+    if (this.waiting.length > MAX_WAITING) this.unwatch(this.waiting.shift()!);
     if (!this.shown) this.next();
     return entry.handle;
   }
@@ -60,7 +91,8 @@ export class Toaster {
     const entry = this.waiting.shift();
     this.shown = entry ?? null;
     if (!entry) return;
-    const { tone, action } = entry.opts;
+    const { tone } = entry.opts;
+    const { action } = entry;
     const el = h(
       "div",
       {
@@ -92,24 +124,60 @@ export class Toaster {
       },
       icon(entry.opts.icon ?? (tone ? toneIcons[tone] : "info")),
       h("span", { class: "toast-msg" }, entry.message),
-      action &&
-        button({
-          label: action.label,
-          variant: "accent",
-          size: "xs",
-          onClick: () => {
-            try {
-              action.run();
-            } finally {
-              this.dismiss(entry);
-            }
-          },
-        }),
     );
+    if (action) {
+      entry.actionEl = button({
+        label: action.label,
+        variant: "accent",
+        size: "xs",
+        onClick: () => {
+          if (action.offeredWhile && !action.offeredWhile.holds()) {
+            this.withdraw(entry);
+            return;
+          }
+          this.unwatch(entry);
+          try {
+            action.run();
+          } finally {
+            this.dismiss(entry);
+          }
+        },
+      });
+      el.append(entry.actionEl);
+    }
     entry.el = el;
     const column = this.column();
     column.append(el);
     this.arm(entry, action ? TOAST_ACTION_MS : TOAST_MS);
+  }
+
+  /** Offers `action` on the toast, for as long as its condition holds. */
+  private offer(entry: Entry, action: ToastAction | undefined): void {
+    const condition = action?.offeredWhile;
+    if (condition && !condition.holds()) return;
+    entry.action = action;
+    if (condition) {
+      entry.stopWatching = condition.subscribe(() => {
+        if (!condition.holds()) this.withdraw(entry);
+      });
+    }
+  }
+
+  /** Takes the action off the toast for good; the message stays for the rest of its time. */
+  private withdraw(entry: Entry): void {
+    this.unwatch(entry);
+    entry.action = undefined;
+    const actionEl = entry.actionEl;
+    if (!actionEl) return;
+    entry.actionEl = undefined;
+    // Blurring first lets the toast see focus leave, so its timer starts again.
+    if (actionEl.contains(actionEl.ownerDocument.activeElement)) actionEl.blur();
+    actionEl.remove();
+  }
+
+  private unwatch(entry: Entry): void {
+    entry.stopWatching?.();
+    entry.stopWatching = undefined;
   }
 
   private pause(entry: Entry): void {
@@ -123,6 +191,7 @@ export class Toaster {
   }
 
   private dismiss(entry: Entry): void {
+    this.unwatch(entry);
     const waitingAt = this.waiting.indexOf(entry);
     if (waitingAt >= 0) {
       this.waiting.splice(waitingAt, 1);
@@ -160,5 +229,5 @@ function toastColumn(): HTMLElement {
 
 const toaster = new Toaster(toastColumn);
 
-/** Shows a toast; its message is its key. */
+/** Shows a toast; its key is its message unless given. */
 export const toast = (message: string, opts?: ToastOptions): ToastHandle => toaster.show(message, opts);

@@ -17,4 +17,5 @@ export * from "./slots";
 export * from "./store";
 export * from "./types";
 export * from "./ui-state";
+export type { UndoToken } from "./undo-history";
 export * from "./uses";

@@ -318,6 +318,25 @@ describe("undo and redo", () => {
     expect(JSON.stringify(store.cfg)).toBe(recorded);
   });
 
+  it("name the change undo would take back: kept by changes without an undo point, not by undo, redo or load", () => {
+    const { store } = harness();
+    expect(store.newestUndo()).toBeNull();
+    store.renameProfile(store.cfg.profiles[1]!.id, "Renamed");
+    const rename = store.newestUndo();
+    store.setActiveProfile(store.cfg.profiles[2]!.id);
+    store.updateMacro(store.cfg.macros[0]!.id, { name: "Live" }, { checkpoint: false, quiet: true });
+    expect(store.newestUndo()).toBe(rename);
+    store.addApp(store.cfg.profiles[1]!.id, "a.exe");
+    const added = store.newestUndo();
+    expect(added).not.toBe(rename);
+    store.undo();
+    expect(store.newestUndo()).toBe(rename);
+    store.redo();
+    expect([rename, added, null]).not.toContain(store.newestUndo());
+    store.load({});
+    expect(store.newestUndo()).toBeNull();
+  });
+
   it("a new change clears the redo stack", () => {
     const { store } = harness();
     store.setDeviceWrites(true);

@@ -9,7 +9,7 @@ import { createSaveScheduler } from "./save-scheduler";
 import { holdsEasyShift } from "./slot-rules";
 import type { ButtonBinding, Config, Macro, Profile } from "./types";
 import { startUi, type UiState } from "./ui-state";
-import { createUndoHistory } from "./undo-history";
+import { createUndoHistory, type UndoToken } from "./undo-history";
 import { macroUses, type MacroUse } from "./uses";
 
 export interface StoreDeps {
@@ -47,6 +47,8 @@ export interface Store extends StoreOperations {
   macroUses(id: string): MacroUse[];
   canUndo(): boolean;
   canRedo(): boolean;
+  /** The change undo would take back now (each undo point has its own token), null when none. */
+  newestUndo(): UndoToken | null;
 
   mutate(change: (cfg: Config) => Config | void, options?: MutateOptions): void;
   checkpoint(): void;
@@ -171,6 +173,7 @@ export function createStore({ saveConfig, onSaveError, now = Date.now, timers = 
     macroUses: (id) => macroUses(cfg, id),
     canUndo: history.canUndo,
     canRedo: history.canRedo,
+    newestUndo: history.newest,
 
     mutate,
     checkpoint,

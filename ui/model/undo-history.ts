@@ -1,5 +1,12 @@
 export const UNDO_LIMIT = 200;
 
+/**
+ * Names one entry of the undo stack: the change that Ctrl+Z would take back while it is
+ * on top. A redone change comes back under a new name, so whoever held the old one (an
+ * Undo on a toast) cannot take it back twice.
+ */
+export type UndoToken = number;
+
 /** Undo and redo as snapshots of the configuration (JSON text); only the newest `limit` are kept. */
 export interface UndoHistory {
   /** Keeps the state before a change; a new change ends what could be redone. */
@@ -10,22 +17,30 @@ export interface UndoHistory {
   redo(current: string): string | undefined;
   canUndo(): boolean;
   canRedo(): boolean;
+  /** The entry undo would take back now, null when there is none. */
+  newest(): UndoToken | null;
   clear(): void;
 }
 
-export function createUndoHistory(limit = UNDO_LIMIT): UndoHistory {
-  const undoStack: string[] = [];
-  const redoStack: string[] = [];
+interface Entry {
+  snapshot: string;
+  token: UndoToken;
+}
 
-  const push = (stack: string[], snapshot: string) => {
-    stack.push(snapshot);
+export function createUndoHistory(limit = UNDO_LIMIT): UndoHistory {
+  const undoStack: Entry[] = [];
+  const redoStack: Entry[] = [];
+  let lastToken = 0;
+
+  const push = (stack: Entry[], snapshot: string) => {
+    stack.push({ snapshot, token: ++lastToken });
     if (stack.length > limit) stack.shift();
   };
 
-  function travel(from: string[], to: string[], current: string): string | undefined {
-    const snapshot = from.pop();
-    if (snapshot !== undefined) push(to, current);
-    return snapshot;
+  function travel(from: Entry[], to: Entry[], current: string): string | undefined {
+    const entry = from.pop();
+    if (entry !== undefined) push(to, current);
+    return entry?.snapshot;
   }
 
   return {
@@ -37,6 +52,7 @@ export function createUndoHistory(limit = UNDO_LIMIT): UndoHistory {
     redo: (current) => travel(redoStack, undoStack, current),
     canUndo: () => undoStack.length > 0,
     canRedo: () => redoStack.length > 0,
+    newest: () => undoStack.at(-1)?.token ?? null,
     clear() {
       undoStack.length = 0;
       redoStack.length = 0;

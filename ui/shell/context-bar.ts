@@ -71,7 +71,7 @@ function right(ctx: ShellContext, actions: ShellActions): HTMLElement[] {
       title: t("ctx.profile"),
       "aria-haspopup": "menu",
       "aria-expanded": false,
-      on: { click: () => openProfileMenu(profileButton, ctx, actions) },
+      on: { click: () => openProfileMenu(profileButton, ctx) },
     },
     icon("profile"),
     h("span", { class: "ctx-profile-name" }, store.profile().name),

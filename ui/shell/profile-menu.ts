@@ -1,9 +1,9 @@
 // The profile menu: switch, rename, reset, read the mouse again, duplicate.
 import { t } from "../i18n";
-import { confirmDialog, openMenu, promptDialog, toast, type MenuEntry } from "../kit";
+import { confirmDialog, openMenu, promptDialog, type MenuEntry } from "../kit";
 import { PROFILE_SLOTS, profilesBySlot, type Profile } from "../model";
-import type { ShellActions } from "./actions";
 import type { ShellContext } from "../views/shell-context";
+import { toastWithUndo } from "../views/undo";
 
 const dialogLabels = () => ({ cancelLabel: t("cancel"), closeLabel: t("close") });
 
@@ -19,7 +19,7 @@ async function rename(anchor: HTMLElement, ctx: ShellContext, profile: Profile):
   if (name !== undefined && name !== profile.name) ctx.store.renameProfile(profile.id, name);
 }
 
-async function reset(anchor: HTMLElement, ctx: ShellContext, actions: ShellActions, profile: Profile): Promise<void> {
+async function reset(anchor: HTMLElement, ctx: ShellContext, profile: Profile): Promise<void> {
   const confirmed = await confirmDialog({
     ...dialogLabels(),
     title: t("profile.resetTitle", { name: profile.name }),
@@ -29,7 +29,7 @@ async function reset(anchor: HTMLElement, ctx: ShellContext, actions: ShellActio
     returnTo: anchor,
   });
   if (confirmed && ctx.store.resetProfile(profile.id)) {
-    toast(t("profile.resetDone"), { action: { label: t("undo"), run: actions.undo } });
+    toastWithUndo(ctx.store, t("profile.resetDone"));
   }
 }
 
@@ -44,12 +44,12 @@ async function reread(anchor: HTMLElement, ctx: ShellContext): Promise<void> {
   if (confirmed) await ctx.sync.reread();
 }
 
-function duplicate(ctx: ShellContext, actions: ShellActions, profile: Profile, slot: number): void {
+function duplicate(ctx: ShellContext, profile: Profile, slot: number): void {
   if (!ctx.store.copyProfileTo(profile.id, slot)) return;
-  toast(t("profile.dupDone", { n: slot }), { action: { label: t("undo"), run: actions.undo } });
+  toastWithUndo(ctx.store, t("profile.dupDone", { n: slot }));
 }
 
-export function profileMenuEntries(anchor: HTMLElement, ctx: ShellContext, actions: ShellActions): MenuEntry[] {
+export function profileMenuEntries(anchor: HTMLElement, ctx: ShellContext): MenuEntry[] {
   const { store } = ctx;
   const active = store.profile();
   const bySlot = profilesBySlot(store.cfg);
@@ -63,7 +63,7 @@ export function profileMenuEntries(anchor: HTMLElement, ctx: ShellContext, actio
     })),
     { separator: true },
     { label: t("profile.rename"), icon: "pencil", run: () => void rename(anchor, ctx, active) },
-    { label: t("profile.reset"), icon: "undo", run: () => void reset(anchor, ctx, actions, active) },
+    { label: t("profile.reset"), icon: "undo", run: () => void reset(anchor, ctx, active) },
     { label: t("profile.reread"), icon: "download", run: () => void reread(anchor, ctx) },
     { header: t("profile.duplicate").replace(/…$/, "") },
     ...slots.map((n) => {
@@ -73,12 +73,12 @@ export function profileMenuEntries(anchor: HTMLElement, ctx: ShellContext, actio
         icon: "copy" as const,
         // A hand-edited file may lack a slot; the store copies only onto an existing profile.
         disabled: !target,
-        run: () => duplicate(ctx, actions, active, n),
+        run: () => duplicate(ctx, active, n),
       };
     }),
   ];
 }
 
-export function openProfileMenu(anchor: HTMLElement, ctx: ShellContext, actions: ShellActions): void {
-  openMenu(anchor, profileMenuEntries(anchor, ctx, actions), { align: "end", label: t("ctx.profile") });
+export function openProfileMenu(anchor: HTMLElement, ctx: ShellContext): void {
+  openMenu(anchor, profileMenuEntries(anchor, ctx), { align: "end", label: t("ctx.profile") });
 }

@@ -1,13 +1,11 @@
 // Every change the workspace makes to a slot, with its toast. The undo toast on screen
-// always belongs to the workspace's latest change (an older one is dismissed), and its
-// Undo acts only while the slots still hold what that change left: after Ctrl+Z it would
-// take back something else.
+// always belongs to the workspace's latest change (an older one is dismissed).
 import type { Action, ButtonId, Layer } from "../../formats";
 import { sameAction } from "../../formats";
 import { t } from "../../i18n";
 import { toast, type IconName, type ToastHandle } from "../../kit";
 import type { Macro, Store } from "../../model";
-import { undoAndTell } from "../undo";
+import { toastWithUndo } from "../undo";
 import { labelOf, layerName } from "./slot";
 
 export type Assigned = "same" | "locked" | "done";
@@ -26,20 +24,9 @@ const buttonLabel = (button: ButtonId): string => t(`btn.${button}`);
 export function createAssigner(store: Store): Assigner {
   let undoToast: ToastHandle | null = null;
 
-  /** The toast of a change to `button`'s slots, whose Undo takes it back while nothing else changed them. */
-  function undoable(message: string, icon: IconName, button: ButtonId): void {
-    const left = JSON.stringify(store.binding(button));
-    const profile = store.profile().id;
+  function undoable(message: string, icon: IconName): void {
     undoToast?.dismiss();
-    undoToast = toast(message, {
-      icon,
-      action: {
-        label: t("undo"),
-        run: () => {
-          if (store.profile().id === profile && JSON.stringify(store.binding(button)) === left) undoAndTell(store);
-        },
-      },
-    });
+    undoToast = toastWithUndo(store, message, { icon });
   }
 
   const lockToast = () => toast(t("lock.title"), { tone: "warn", icon: "lock" });
@@ -47,7 +34,6 @@ export function createAssigner(store: Store): Assigner {
     undoable(
       t("insp.assigned", { fn: labelOf(store, store.action(button, layer)), btn: buttonLabel(button), layer: layerName(layer) }),
       "check",
-      button,
     );
 
   return {
@@ -62,7 +48,7 @@ export function createAssigner(store: Store): Assigner {
     },
     reset(button, layer) {
       if (!store.resetButton(button, layer)) return false;
-      undoable(`${buttonLabel(button)} · ${t("insp.reset")}`, "undo", button);
+      undoable(`${buttonLabel(button)} · ${t("insp.reset")}`, "undo");
       return true;
     },
     swap(button) {
@@ -70,7 +56,7 @@ export function createAssigner(store: Store): Assigner {
         lockToast();
         return false;
       }
-      undoable(`${buttonLabel(button)} · ${t("insp.swap")}`, "swap", button);
+      undoable(`${buttonLabel(button)} · ${t("insp.swap")}`, "swap");
       return true;
     },
     assignNewMacro(button, layer, macro) {

@@ -1,9 +1,9 @@
 // The inspector: the selected macro's name, group, playback, memory footprint, where it
 // runs and which buttons use it, with Duplicate and Delete.
 import { t } from "../../i18n";
-import { button, emptyState, h, icon, rebuilding, toast } from "../../kit";
+import { button, emptyState, h, icon, rebuilding } from "../../kit";
 import { DEFAULT_GROUP, newId, type Macro, type Store } from "../../model";
-import { undoAndTell } from "../undo";
+import { toastWithUndo } from "../undo";
 import type { ShellContext } from "../shell-context";
 import type { InspectorContent } from "../plug";
 import type { MacroActivity } from "./activity";
@@ -94,14 +94,10 @@ function remove(store: Store, activity: MacroActivity, macro: Macro): void {
   activity.stop();
   const used = store.macroUses(macro.id).length;
   store.deleteMacro(macro.id);
-  // Undo takes back the deletion only while it is still the latest change: after Ctrl+Z or
-  // another edit it would take back something else.
-  const after = store.revision;
   const deleted = t("mac.deleted", { name: macro.name });
-  toast(used > 0 ? `${deleted} · ${t("mac.deleteUsed", { n: used })}` : deleted, {
+  toastWithUndo(store, used > 0 ? `${deleted} · ${t("mac.deleteUsed", { n: used })}` : deleted, {
     tone: used > 0 ? "warn" : undefined,
     icon: "trash",
-    action: { label: t("undo"), run: () => void (store.revision === after && undoAndTell(store)) },
   });
 }
 

@@ -5,6 +5,7 @@ import { toast } from "../../kit";
 import { configFromFile, type Config, type Store } from "../../model";
 import { err, type Result } from "../../shared/result";
 import { failureText } from "../../sync";
+import { toastWithUndo } from "../undo";
 import { downloadText, pickFile } from "./files";
 
 const EXPORT_FILE_NAME = "quillspark-config.json";
@@ -60,7 +61,7 @@ export async function readConfigFile(file: Blob): Promise<Result<Config>> {
 /** Replaces the configuration with an imported one: one undoable change, told with its Undo. */
 export function applyImportedConfig(store: Store, config: Config): void {
   store.replaceConfig(config);
-  toast(t("opt.imported"), { tone: "ok", action: { label: t("undo"), run: () => store.undo() } });
+  toastWithUndo(store, t("opt.imported"), { tone: "ok" });
 }
 
 /**

@@ -4,6 +4,7 @@ import { readSwarmFile, SWARM_MAX_BYTES } from "../../formats";
 import { t } from "../../i18n";
 import { toast } from "../../kit";
 import type { Store } from "../../model";
+import { toastWithUndo } from "../undo";
 import { pickFile } from "./files";
 import { planSwarmImport } from "./swarm-plan";
 
@@ -33,12 +34,10 @@ export async function importSwarmFile(store: Store, file: File): Promise<void> {
     foldedGroups: [...new Set(added.map((m) => m.group))],
   });
   const done = t("imp.done", { n: added.length, g: read.value.groups });
-  toast(skipped > 0 ? `${done} · ${t("imp.skipped", { n: skipped })}` : done, {
-    tone: "ok",
-    icon: "download",
-    // With nothing added there is nothing to undo: the action would undo an earlier edit.
-    action: added.length > 0 ? { label: t("undo"), run: () => store.undo() } : undefined,
-  });
+  const message = skipped > 0 ? `${done} · ${t("imp.skipped", { n: skipped })}` : done;
+  // With nothing added there is nothing to undo: an Undo would take back an earlier edit.
+  if (added.length > 0) toastWithUndo(store, message, { tone: "ok", icon: "download" });
+  else toast(message, { tone: "ok", icon: "download" });
 }
 
 export function importSwarmMacros(store: Store): void {

@@ -1,7 +1,6 @@
 // Adds a program to a profile and says where it went, with an Undo.
 import { t } from "../../i18n";
-import { toast } from "../../kit";
-import { undoAndTell } from "../undo";
+import { toastWithUndo } from "../undo";
 import { addAppTo } from "./add-app";
 import type { ProfilesContext } from "./context";
 
@@ -12,6 +11,6 @@ export function addAndTell(ctx: ProfilesContext, profileId: string, typed: strin
   const to = store.profileById(profileId);
   if (!added || !to) return false;
   const message = added.from === null ? `${added.app} → ${to.name}` : t("prof.moved", { exe: added.app, from: added.from });
-  toast(message, { icon: "app", action: { label: t("undo"), run: () => undoAndTell(store) } });
+  toastWithUndo(store, message, { icon: "app" });
   return true;
 }
