@@ -70,7 +70,7 @@ describe("assigning", () => {
     await storedBecomes(page, "right", "primary", { kind: "fn", id: "mouse.right" });
   });
 
-  test("the toast's Undo takes back nothing once Ctrl+Z has taken its change back", async () => {
+  test("the toast's Undo is withdrawn once Ctrl+Z has taken its change back, and nothing else is taken back", async () => {
     const page = await started();
     await page.click(zone("wheelClick"));
     await page.click("[data-keep='cat:standard']");
@@ -80,7 +80,8 @@ describe("assigning", () => {
     await page.click("[data-keep='pick:fn:mouse.middle']");
     await toast(page, "“Middle click” → Right button (Primary)");
     await page.keyboard.press("Control+z");
-    await page.locator(".toast:not(.leaving) button", { hasText: "Undo" }).click();
+    const assigned = page.locator(".toast", { hasText: "“Middle click” → Right button (Primary)" });
+    expect(await assigned.getByRole("button", { name: "Undo" }).count()).toBe(0);
     expect(await rowChips(page, "wheelClick")).toEqual(["PLeft click", "ESDisabled"]);
     expect(await rowChips(page, "right")).toEqual(["PRight click", "ESFireRightClick"]);
   });

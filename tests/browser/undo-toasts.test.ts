@@ -36,9 +36,10 @@ async function dismissToast(page: Page): Promise<void> {
   await page.waitForFunction((toast) => !(toast as HTMLElement).isConnected, shown);
 }
 
-/** Renames a profile in the Profiles workspace's inspector. */
-async function renameInProfiles(page: Page, from: string, to: string): Promise<void> {
+/** Renames a profile in the Profiles workspace's inspector, the pointer resting on the toast of `kept` meanwhile to keep it. */
+async function renameInProfiles(page: Page, from: string, to: string, kept: string): Promise<void> {
   await page.locator(".prof-row", { hasText: from }).click();
+  await toastOf(page, kept).hover();
   const name = page.locator("#inspector").getByRole("textbox", { name: "Name" });
   await name.fill(to);
   await name.press("Enter");
@@ -64,9 +65,10 @@ describe("Assignment", () => {
     await undoOn(page, assigned).waitFor();
 
     await page.keyboard.press("F3");
-    await renameInProfiles(page, "Profile 3", "Shooters");
+    await renameInProfiles(page, "Profile 3", "Shooters", assigned);
     await page.keyboard.press("F1");
 
+    expect(await toastOf(page, assigned).count()).toBe(1);
     expect(await undoOn(page, assigned).count()).toBe(0);
     expect(await page.locator(".as-row[data-btn=wheelClick] .as-fchip").first().textContent()).toContain("Right click");
     await page.keyboard.press("F3");
@@ -79,9 +81,10 @@ describe("Profiles", () => {
     const page = await started();
     await page.keyboard.press("F3");
     await addProgram(page, "Profile 2", "a.exe");
-    await renameInProfiles(page, "Profile 3", "Shooters");
+    await renameInProfiles(page, "Profile 3", "Shooters", "a.exe → Profile 2");
 
-    await poll(() => undoOn(page, "a.exe → Profile 2").count()).toBe(0);
+    expect(await toastOf(page, "a.exe → Profile 2").count()).toBe(1);
+    expect(await undoOn(page, "a.exe → Profile 2").count()).toBe(0);
     expect(await programs(page, "Profile 2")).toEqual(["a.exe"]);
     expect(await page.locator(".prof-row", { hasText: "Shooters" }).count()).toBe(1);
   });
@@ -152,7 +155,8 @@ describe("Macros", () => {
     const other = (await mode.getByRole("button", { name: "Repeat" }).getAttribute("aria-pressed")) === "true" ? "Once" : "Repeat";
     await mode.getByRole("button", { name: other }).click();
 
-    await poll(() => undoOn(page, deleted).count()).toBe(0);
+    expect(await toastOf(page, deleted).count()).toBe(1);
+    expect(await undoOn(page, deleted).count()).toBe(0);
     expect(await newMacroIds(page)).toEqual([]);
   });
 });
