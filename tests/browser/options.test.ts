@@ -65,6 +65,9 @@ test("a Swarm file imported twice adds its macros once and reports those already
   expect(await page.locator("#stage").getAttribute("data-ws")).toBe("macros");
   await toastNow(page).getByRole("button", { name: "Undo" }).click();
   await expect.poll(() => libraryCount(page)).toBe(before);
+  // The toast's Undo is Ctrl+Z, told the same way.
+  await expect.poll(() => toastText(page)).toBe("Undone");
+  await dismissToast(page);
 
   await choose(page, importButton, "macro_list.dat", SWARM);
   await expect.poll(() => libraryCount(page)).toBe(before + 3);
