@@ -36,11 +36,15 @@ async function dismissToast(page: Page): Promise<void> {
   await page.waitForFunction((toast) => !(toast as HTMLElement).isConnected, shown);
 }
 
-/** Renames a profile in the Profiles workspace's inspector, the pointer resting on the toast of `kept` meanwhile to keep it. */
-async function renameInProfiles(page: Page, from: string, to: string, kept: string): Promise<void> {
-  await page.locator(".prof-row", { hasText: from }).click();
-  await toastOf(page, kept).hover();
+/**
+ * Renames Profile 3 in the Profiles workspace's inspector with the keyboard alone, so the
+ * pointer may rest on a toast meanwhile and keep it on screen.
+ */
+async function renameProfile3(page: Page, to: string): Promise<void> {
+  await page.locator(".prof-row", { hasText: "Profile 2" }).focus();
+  await page.keyboard.press("ArrowDown");
   const name = page.locator("#inspector").getByRole("textbox", { name: "Name" });
+  await poll(() => name.inputValue()).toBe("Profile 3");
   await name.fill(to);
   await name.press("Enter");
   await page.locator(".prof-row", { hasText: to }).waitFor();
@@ -63,9 +67,10 @@ describe("Assignment", () => {
     await page.click("[data-keep='pick:fn:mouse.right']");
     const assigned = "“Right click” → Wheel click (Primary)";
     await undoOn(page, assigned).waitFor();
+    await toastOf(page, assigned).hover();
 
     await page.keyboard.press("F3");
-    await renameInProfiles(page, "Profile 3", "Shooters", assigned);
+    await renameProfile3(page, "Shooters");
     await page.keyboard.press("F1");
 
     expect(await toastOf(page, assigned).count()).toBe(1);
@@ -81,7 +86,8 @@ describe("Profiles", () => {
     const page = await started();
     await page.keyboard.press("F3");
     await addProgram(page, "Profile 2", "a.exe");
-    await renameInProfiles(page, "Profile 3", "Shooters", "a.exe → Profile 2");
+    await toastOf(page, "a.exe → Profile 2").hover();
+    await renameProfile3(page, "Shooters");
 
     expect(await toastOf(page, "a.exe → Profile 2").count()).toBe(1);
     expect(await undoOn(page, "a.exe → Profile 2").count()).toBe(0);
@@ -119,9 +125,11 @@ describe("Macros", () => {
     return page;
   }
 
+  /** Selects and deletes a macro by clicks sent to the elements, so the pointer may rest on a toast meanwhile. */
   async function deleteMacro(page: Page, keep: string): Promise<void> {
-    await page.locator(`.mac-row[data-keep='${keep}']`).click();
-    await page.locator("#inspector").getByRole("button", { name: "Delete", exact: true }).click();
+    await page.locator(`.mac-row[data-keep='${keep}']`).dispatchEvent("click");
+    await poll(() => page.locator(`.mac-row[data-keep='${keep}']`).getAttribute("aria-selected")).toBe("true");
+    await page.locator("#inspector").getByRole("button", { name: "Delete", exact: true }).dispatchEvent("click");
     await page.locator(`.mac-row[data-keep='${keep}']`).waitFor({ state: "detached" });
   }
 
@@ -133,6 +141,7 @@ describe("Macros", () => {
     const [first, second] = (await newMacroIds(page)) as [string, string];
 
     await deleteMacro(page, first);
+    await toastOf(page, deleted).hover();
     await deleteMacro(page, second);
     // The first deletion's toast is on screen with its Undo withdrawn; the second's waits behind it.
     expect(await toastNow(page).locator(".toast-msg").textContent()).toBe(deleted);
@@ -149,11 +158,11 @@ describe("Macros", () => {
     await page.locator("[data-keep='mac-new']").click();
     const [made] = (await newMacroIds(page)) as [string];
     await deleteMacro(page, made);
-    await undoOn(page, deleted).waitFor();
+    await undoOn(page, deleted).hover();
 
     const mode = page.getByRole("group", { name: "Mode" });
     const other = (await mode.getByRole("button", { name: "Repeat" }).getAttribute("aria-pressed")) === "true" ? "Once" : "Repeat";
-    await mode.getByRole("button", { name: other }).click();
+    await mode.getByRole("button", { name: other }).dispatchEvent("click");
 
     expect(await toastOf(page, deleted).count()).toBe(1);
     expect(await undoOn(page, deleted).count()).toBe(0);
