@@ -139,6 +139,62 @@ describe("recording", () => {
   });
 });
 
+test("a left press inside the zone released outside it, then a click inside: both presses are recorded", async () => {
+  const { page } = await inMacros();
+  await page.getByRole("button", { name: "New macro" }).first().click();
+  await page.locator(".mac-empty-actions").getByRole("button", { name: "Record" }).click();
+  const zone = page.locator(".mac-rec-zone");
+  const box = (await zone.boundingBox())!;
+  await page.mouse.move(box.x + 40, box.y + 20);
+  await page.mouse.down();
+  await page.mouse.move(10, 300);
+  await page.mouse.up();
+  await zone.click({ position: { x: 40, y: 20 } });
+  await poll(() => page.locator("#mac-rec-live").textContent()).toMatch(/^5 · /);
+  await page.keyboard.press("Escape");
+  await zone.waitFor({ state: "detached" });
+  expect(await steps(page)).toEqual(["Left click press", "wait", "Left click press", "wait", "Left click release"]);
+});
+
+describe("at every width", () => {
+  test.each([
+    [1380, "fr"],
+    [1100, "en"],
+    [900, "en"],
+  ] as const)("at %i px (%s) the timeline's text stays at least 11 px, and the fixed-delay hint keeps the toolbar on one line", async (width, lang) => {
+    const { session, page: first } = await inMacros({ width, height: 680 });
+    await first.evaluate((l) => localStorage.setItem("quillspark.lang", l), lang);
+    const page = await restartWith(session, first, (cfg) => {
+      cfg.macros[0]!.steps = ["KeyA", "KeyB", "ShiftLeft"].flatMap((code, i) => [
+        { id: `d${i}`, t: "key", code, down: true },
+        { id: `w${i}`, t: "delay", ms: 430 },
+        { id: `u${i}`, t: "key", code, down: false },
+      ]);
+    });
+    await page.locator(".mac-row").first().click();
+    const texts = await page.locator(".mac-tl .tl-label, .mac-tl .tl-axis").evaluateAll((els) =>
+      els.filter((el) => el.getClientRects().length > 0).map((el) => ({ text: el.textContent, box: el.getBoundingClientRect().toJSON() as DOMRect })),
+    );
+    expect(texts.length).toBeGreaterThan(4);
+    for (const { box } of texts) expect(box.height).toBeGreaterThanOrEqual(11);
+    // The times shown do not run into each other.
+    const axis = await page.locator(".mac-tl .tl-axis").evaluateAll((els) =>
+      els.filter((el) => el.getClientRects().length > 0).map((el) => el.getBoundingClientRect().toJSON() as DOMRect),
+    );
+    for (let i = 1; i < axis.length; i++) expect(axis[i]!.left).toBeGreaterThanOrEqual(axis[i - 1]!.right);
+
+    const toolbar = page.locator(".mac-toolbar");
+    const height = (await toolbar.boundingBox())!.height;
+    await toolbar.getByRole("switch").click({ force: true });
+    const hint = page.locator(".mac-toolbar-hint");
+    const text = lang === "fr" ? "Délai fixe de 20 ms entre les événements" : "Fixed delay 20 ms between events";
+    expect(await hint.textContent()).toBe(text);
+    expect(await hint.getAttribute("title")).toBe(text);
+    expect((await toolbar.boundingBox())!.height).toBe(height);
+    expect(session.errors).toEqual([]);
+  });
+});
+
 describe("playback settings", () => {
   test("a template set to Repeat: dragging Times is one undo step and the summary follows", async () => {
     const { page } = await inMacros();
@@ -193,6 +249,27 @@ describe("deleting", () => {
 
     await page.locator(".mac-use").first().getByRole("button", { name: "Show" }).click();
     expect(await page.getAttribute("#stage", "data-ws")).toBe("assign");
+  });
+
+  test("after Delete the next macro's inspector starts at its top; a use names its whole profile in a tooltip", async () => {
+    const { session, page: first } = await inMacros({ width: 1100, height: 680 });
+    const profile = "Ranked nights: Valorant, Apex Legends and CS2";
+    const page = await restartWith(session, first, (cfg) => {
+      (cfg.profiles[0] as unknown as { name: string }).name = profile;
+      cfg.profiles[0]!.bindings.right!.shift = { kind: "macro", macroId: cfg.macros[0]!.id };
+      cfg.macros.push({ ...cfg.macros[0]!, id: "mextra", name: "Extra" });
+    });
+    await row(page, "Extra").click();
+    const body = page.locator("#insp-body");
+    await body.evaluate((el) => el.scrollTo({ top: el.scrollHeight }));
+    expect(await body.evaluate((el) => el.scrollTop)).toBeGreaterThan(0);
+    await page.getByRole("button", { name: "Delete", exact: true }).click();
+    await poll(() => selectedName(page)).not.toBe("Extra");
+    expect(await body.evaluate((el) => el.scrollTop)).toBe(0);
+
+    const use = page.locator(".mac-use-text", { hasText: "Right button" });
+    expect(await use.getAttribute("title")).toBe(`Right button ES · ${profile}`);
+    expect(await use.evaluate((el) => el.scrollWidth > el.clientWidth)).toBe(true);
   });
 });
 

@@ -112,6 +112,25 @@ describe("programs of a profile", () => {
     expect(await inspector(page).locator(".prof-app", { hasText: "zeta.exe" }).locator(".chip").textContent()).toBe("Active");
   });
 
+  test("40 running programs: the menu keeps 30 px items and scrolls inside the window, clear of its button", async () => {
+    const names = Array.from({ length: 50 }, (_, i) => `game${String(i).padStart(2, "0")}.exe`);
+    const page = await profiles({ query: `?mockGame=${names.join(",")}`, viewport: { width: 1100, height: 680 } });
+    await action(page, "Running apps…").click();
+    const menu = page.locator(".menu");
+    await menu.waitFor();
+    await page.waitForFunction(() => document.querySelector(".menu")!.getAnimations().length === 0);
+    const heights = await menu.locator(".menu-item").evaluateAll((items) => items.map((i) => i.getBoundingClientRect().height));
+    expect(heights).toEqual(Array(40).fill(30));
+    const [box, anchor] = await Promise.all([menu.boundingBox(), action(page, "Running apps…").boundingBox()]);
+    const clear = box!.y >= anchor!.y + anchor!.height || box!.y + box!.height <= anchor!.y;
+    expect(clear).toBe(true);
+    expect(box!.y).toBeGreaterThanOrEqual(0);
+    expect(box!.y + box!.height).toBeLessThanOrEqual(680);
+    expect(await menu.evaluate((m) => m.scrollHeight > m.clientHeight)).toBe(true);
+    await menu.getByRole("menuitem", { name: "game39.exe" }).click();
+    await expect.poll(() => programs(page, "Profile 1")).toEqual(["game39.exe"]);
+  });
+
   test("with nothing else running the menu says so", async () => {
     const page = await profiles();
     await action(page, "Running apps…").click();
@@ -176,6 +195,28 @@ describe("the profile in the inspector", () => {
     await page.keyboard.press("End");
     expect(await row(page, "Profile 5").getAttribute("aria-selected")).toBe("true");
   });
+});
+
+test("the default profile without programs only says it is used when no listed game runs", async () => {
+  const page = await profiles();
+  expect(await inspector(page).locator(".prof-hint").allTextContents()).toEqual(["Used when none of the listed games is running."]);
+  expect(await rule(page, "Profile 1").locator(".prof-rule-none").allTextContents()).toEqual(["Used when none of the listed games is running."]);
+  await row(page, "Profile 2").click();
+  expect(await inspector(page).locator(".prof-none").textContent()).toBe("No app: this profile is only chosen by hand.");
+});
+
+test("a profile picked by hand while a listed program runs says so, not that no listed game runs", async () => {
+  const page = await profiles({ query: "?mockGame=notepad.exe" });
+  await row(page, "Profile 4").click();
+  await addTyped(page, "notepad.exe");
+  await expect.poll(() => reason(page).textContent(), { timeout: 30_000 }).toBe("· notepad.exe is running");
+  expect(await page.locator("#ctx-profile").textContent()).toContain("Profile 4");
+
+  await row(page, "Profile 1").click();
+  await action(page, "Activate").click();
+  expect(await page.locator("#ctx-profile").textContent()).toContain("Profile 1");
+  expect(await reason(page).textContent()).toBe("· chosen by hand");
+  expect(await page.locator(".sb-auto b").textContent()).toBe("notepad.exe");
 });
 
 test("turning the automatic switch off makes the default profile one chosen by hand", async () => {

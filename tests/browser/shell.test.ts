@@ -223,6 +223,22 @@ const whole = (page: Page, selector: string) =>
 
 const LONG_NAME = "Ranked nights: Valorant, Apex Legends, Overwatch 2 and CS2 with Léa";
 
+/** Whether the status bar's profile name has room for its first `n` characters and an ellipsis. */
+const profileNameKeeps = (page: Page, n: number) =>
+  page.locator(".sb-profile b").first().evaluate((el, n) => {
+    const range = document.createRange();
+    range.setStart(el.firstChild!, 0);
+    range.setEnd(el.firstChild!, n);
+    const probe = document.createElement("b");
+    probe.className = el.className;
+    probe.style.position = "absolute";
+    probe.textContent = "…";
+    el.parentElement!.append(probe);
+    const ellipsis = probe.getBoundingClientRect().width;
+    probe.remove();
+    return el.getBoundingClientRect().width + 0.5 >= range.getBoundingClientRect().width + ellipsis;
+  }, n);
+
 describe("narrow window", () => {
   test.each([
     ["en", /^Mouse writes off/],
@@ -247,6 +263,7 @@ describe("narrow window", () => {
       expect(await whole(page, name)).toBe(false);
       expect(await page.getAttribute(name, "title")).toBe(LONG_NAME);
     }
+    expect(await profileNameKeeps(page, 12)).toBe(true);
     const [kind, centre, options] = await Promise.all(["#tb-kind", "#tb-center", "#tb-options"].map((s) => page.locator(s).boundingBox()));
     expect(centre!.x).toBeGreaterThan(kind!.x + kind!.width + 24);
     expect(centre!.x + centre!.width).toBeLessThan(options!.x - 24);
@@ -254,6 +271,20 @@ describe("narrow window", () => {
     expect(session.errors).toEqual([]);
   });
 
+  test("in French at 1100 × 680 with writes off and a save, the status bar keeps the profile's short name whole", async () => {
+    const session = await newSession({ width: 1100, height: 680 });
+    const first = await started(session);
+    await first.evaluate(() => localStorage.setItem("quillspark.lang", "fr"));
+    await first.close();
+    const page = await session.openInLine();
+    await editSomething(page);
+    await pillShows(page, /^Écriture souris coupée/);
+    await page.waitForFunction(() => document.querySelector(".sb-saved")?.textContent !== "");
+    expect(await text(page, ".sb-profile b")).toBe("Profile 1");
+    expect(await whole(page, ".sb-profile b")).toBe(true);
+    expect(await whole(page, ".sb-link")).toBe(true);
+    expect(session.errors).toEqual([]);
+  });
 
   test("at 1100 × 680 the columns narrow and the key caps and the Layer label go", async () => {
     const page = await started(await newSession({ width: 1100, height: 680 }));

@@ -60,6 +60,10 @@ export function showFloating(anchor: HTMLElement, el: HTMLElement, opts: Floatin
   );
   el.style.left = `${at.left}px`;
   el.style.top = `${at.top}px`;
+  if (at.maxHeight !== undefined) {
+    el.style.maxHeight = `${at.maxHeight}px`;
+    el.style.overflowY = "auto";
+  }
   el.style.visibility = "";
   el.style.animation = "";
   el.classList.toggle("above", at.above);

@@ -17,7 +17,8 @@ describe("placement", () => {
     ["above near the bottom edge", box(100, 600), "start", { left: 100, top: 444, above: true }],
     ["kept 8 px inside the right edge", box(950, 100), "start", { left: 772, top: 132, above: false }],
     ["kept 8 px inside the left edge", box(0, 100, 40), "end", { left: 8, top: 132, above: false }],
-    ["kept 8 px inside the top edge", box(100, 20, 80, 540), "start", { left: 100, top: 8, above: true }],
+    ["too tall for either side: below, cut to the room there", box(100, 20, 80, 540), "start", { left: 100, top: 566, above: false, maxHeight: 126 }],
+    ["too tall for either side: above, cut to the room there", box(100, 120, 80, 470), "start", { left: 100, top: 8, above: true, maxHeight: 106 }],
   ] as const)("%s", (_, anchor, align, expected) => {
     expect(placeFloating(anchor, size, view, align)).toEqual(expected);
   });

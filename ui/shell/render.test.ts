@@ -154,6 +154,21 @@ describe("work area", () => {
     ctx.store.setUi({ ws: "macros" });
     expect(body.scrollTop).toBe(120);
   });
+
+  it("starts the inspector of another subject at its top, and keeps the scroll while the subject stays", () => {
+    const about: WorkspaceView = {
+      outliner: () => null,
+      stage: () => null,
+      inspector: (c) => ({ subject: c.store.ui.selMacro ?? "", body: h("div", { style: { height: "5000px" } }) }),
+    };
+    start({ views: { assign: about, macros: about, profiles: about, tester: about }, options: null });
+    const body = $("#insp-body")!;
+    body.scrollTop = 400;
+    ctx.store.setUi({ selBtn: "right" });
+    expect(body.scrollTop).toBe(400);
+    ctx.store.setUi({ selMacro: "another" });
+    expect(body.scrollTop).toBe(0);
+  });
 });
 
 describe("banners", () => {

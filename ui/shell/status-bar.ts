@@ -16,6 +16,16 @@ const item = (props: { class?: string; title?: string }, ...children: Child[]) =
 /** A name that may be cut with an ellipsis, whole in its tooltip. */
 const name = (text: string) => h("b", { class: "sb-name", title: text }, text);
 
+/** The characters of the profile's name that stay in sight before the sync text gives way. */
+const PROFILE_NAME_KEPT = 12;
+
+/** The profile's name gives way down to its first characters and an ellipsis (the box's floor). */
+function profileName(text: string): HTMLElement {
+  const chars = Array.from(text);
+  const floor = chars.length > PROFILE_NAME_KEPT ? chars.slice(0, PROFILE_NAME_KEPT).join("") + "…" : text;
+  return h("span", { class: "sb-name-box", "data-floor": floor, "data-full": text }, name(text));
+}
+
 function devicePill({ device }: ShellContext["sync"]): HTMLElement {
   // Away, the link of the last report would be stale: only the name is shown.
   const link = !device.connected ? null : device.simulated ? t("sb.sim") : device.via === "dongle" ? "2.4 GHz" : t("sb.connected");
@@ -42,7 +52,7 @@ function items(ctx: ShellContext, options: OptionsView | null): Child[] {
     h(
       "span",
       { class: "sb-names" },
-      item({ class: "sb-profile", title: t("profile.slot", { n: profile.slot }) }, t("sb.profile"), " ", name(profile.name)),
+      item({ class: "sb-profile", title: t("profile.slot", { n: profile.slot }) }, t("sb.profile"), " ", profileName(profile.name)),
       store.cfg.autoSwitch.enabled && item({ class: "sb-auto", title: t("prof.auto.d") }, t("prof.auto"), " ", name(state.autoExe ?? "—")),
     ),
     item({}, t("sb.macros"), " ", h("b", null, store.cfg.macros.length)),

@@ -1,5 +1,5 @@
 // The three columns, filled by the current workspace's builders through the keep-focus
-// rebuild; the inspector's scroll is kept per workspace.
+// rebuild; the inspector's scroll is kept per workspace and per subject.
 import { rebuildAll } from "../kit";
 import type { Workspace } from "../model";
 import { bannerColumn, placeToasts, shellBanners } from "./banners";
@@ -15,6 +15,7 @@ export interface WorkArea {
 export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, WorkspaceView>>): WorkArea {
   const inspectorScroll = new Map<Workspace, number>();
   let shown: Workspace | null = null;
+  let subject: string | undefined;
   let column: HTMLElement | null = null;
   // A narrower window wraps the banners' lines: the toasts follow without a render.
   sk.stage.ownerDocument.defaultView?.addEventListener("resize", () => placeToasts(sk.toasts, column));
@@ -44,7 +45,9 @@ export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, W
       sk["insp-head"].hidden = inspector.head === undefined;
 
       if (shown !== ws) body.scrollTop = inspectorScroll.get(ws) ?? 0;
+      else if (inspector.subject !== subject) body.scrollTop = 0;
       shown = ws;
+      subject = inspector.subject;
       // Last, so that measuring the banners lays out the window once.
       placeToasts(sk.toasts, column);
     },

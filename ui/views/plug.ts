@@ -16,6 +16,8 @@ export interface InspectorContent {
   /** The inspector's head; omitted when the workspace gives none. */
   head?: Child;
   body: Child;
+  /** What the inspector is about (a macro's id): another one starts scrolled to its top. */
+  subject?: string;
 }
 
 /**

@@ -106,6 +106,7 @@ export function macrosInspector(ctx: ShellContext, activity: MacroActivity): Ins
   const macro = store.ui.selMacro === null ? undefined : store.macro(store.ui.selMacro);
   if (!macro) return { body: emptyState({ icon: "macro", title: t("mac.none.t"), text: t("mac.none.d") }) };
   return {
+    subject: macro.id,
     head: head(store, macro),
     body: h(
       "div",

@@ -80,6 +80,15 @@ describe("a recording", () => {
       ],
     ],
     [
+      "mouse buttons as they come: a release outside the zone is missed, the next press inside is not",
+      [[0, mouse(0, true)], [205, mouse(0, true)], [260, mouse(0, false)], [300, mouse(2, false)]],
+      {},
+      [
+        { t: "mouse", button: "left", down: true }, wait(205), { t: "mouse", button: "left", down: true }, wait(55),
+        { t: "mouse", button: "left", down: false }, wait(40), { t: "mouse", button: "right", down: false },
+      ],
+    ],
+    [
       "wheel steps by the larger delta: (−3, 1) is left",
       [[0, wheel(-3, 1)], [5, wheel(0, 120)], [10, wheel(2, -1)], [15, wheel(0, -4)], [20, wheel(0, 0)]],
       { recordDelays: false },

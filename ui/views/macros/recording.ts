@@ -30,9 +30,10 @@ export function wheelDirection(dx: number, dy: number): WheelDirection {
 
 export class RecordingSession {
   private last: number;
-  // Inputs pressed during this recording. A press of an input already down (a key's
-  // auto-repeat) is dropped, and so is a release of one pressed before the recording
-  // began, such as the Enter key that started it.
+  // Keys pressed during this recording. A press of a key already down (its auto-repeat)
+  // is dropped, and so is a release of one pressed before the recording began, such as
+  // the Enter key that started it. Mouse buttons are taken as they come: a button
+  // released outside the zone is pressed again inside it.
   private readonly held = new Set<string>();
 
   constructor(startedAt: number) {
@@ -57,17 +58,16 @@ export class RecordingSession {
     if (input.kind === "key") {
       if (input.code === "Escape") return input.down ? "end" : null;
       if (input.code === "" || (input.down && input.repeat)) return null;
-      return this.follow("key:" + input.code, input.down) ? { t: "key", code: input.code, down: input.down } : null;
+      return this.follow(input.code, input.down) ? { t: "key", code: input.code, down: input.down } : null;
     }
-    const button = mouseButtonOf(input.button);
-    return this.follow("mouse:" + button, input.down) ? { t: "mouse", button, down: input.down } : null;
+    return { t: "mouse", button: mouseButtonOf(input.button), down: input.down };
   }
 
-  /** Whether a press or release changes what is held, and so is recorded. */
-  private follow(input: string, down: boolean): boolean {
-    if (down === this.held.has(input)) return false;
-    if (down) this.held.add(input);
-    else this.held.delete(input);
+  /** Whether a key's press or release changes what is held, and so is recorded. */
+  private follow(code: string, down: boolean): boolean {
+    if (down === this.held.has(code)) return false;
+    if (down) this.held.add(code);
+    else this.held.delete(code);
     return true;
   }
 }

@@ -1,20 +1,20 @@
-// The timeline drawn as SVG: lane bands and labels, grid and axis, bars, ticks and gap.
+// The timeline drawn: lane labels and the time axis as text of the page, so they keep
+// their size at every width, around an SVG plot of lane bands, grid, bars, ticks and gap
+// that stretches only across (one chart unit is one pixel down).
 import { formatNumber, t } from "../../i18n";
+import { h } from "../../kit";
 import { inputLabel } from "./input-label";
-import { cutLabel, LABEL_WIDTH, LANE_HEIGHT, TOP_MARGIN, type Rect, type Timeline } from "./timeline";
+import { cutLabel, LABEL_WIDTH, TOP_MARGIN, type Rect, type Timeline } from "./timeline";
 
 const NS = "http://www.w3.org/2000/svg";
 const RADIUS = 3;
-const AXIS_TEXT_Y = 13;
-const LABEL_X = 6;
 const AXIS_END_ROOM = 24;
 
 type Attrs = Readonly<Record<string, string | number>>;
 
-function svg<K extends keyof SVGElementTagNameMap>(tag: K, attrs: Attrs, text?: string): SVGElementTagNameMap[K] {
+function svg<K extends keyof SVGElementTagNameMap>(tag: K, attrs: Attrs): SVGElementTagNameMap[K] {
   const el = document.createElementNS(NS, tag);
   for (const name in attrs) el.setAttribute(name, String(attrs[name]));
-  if (text !== undefined) el.textContent = text;
   return el;
 }
 
@@ -37,37 +37,60 @@ function rects(list: readonly Rect[], radius: number, cls: string): SVGPathEleme
   return list.length === 0 ? null : svg("path", { d: list.map((r) => roundedRect(r, radius)).join(""), class: cls });
 }
 
-export function drawTimeline(tl: Timeline): SVGSVGElement {
+function plot(tl: Timeline, plotBottom: number): SVGSVGElement {
+  const plotWidth = tl.width - LABEL_WIDTH;
   const root = svg("svg", {
-    class: "mac-tl",
-    viewBox: `0 0 ${tl.width} ${tl.height}`,
-    role: "img",
-    "aria-label": t("mac.timeline"),
+    class: "tl-plot",
+    viewBox: `${LABEL_WIDTH} 0 ${plotWidth} ${plotBottom}`,
+    preserveAspectRatio: "none",
+    height: plotBottom,
+    "aria-hidden": "true",
   });
-  const plotBottom = TOP_MARGIN + tl.lanes.length * LANE_HEIGHT;
   const kinds = tl.lanes.map((lane) => lane.input.t);
   const parts: Array<SVGElement | null> = [
     rects(
-      tl.lanes.map(({ band }) => ({ x: LABEL_WIDTH, y: band.y + 1, width: tl.width - LABEL_WIDTH, height: band.height - 2 })),
+      tl.lanes.map(({ band }) => ({ x: LABEL_WIDTH, y: band.y + 1, width: plotWidth, height: band.height - 2 })),
       RADIUS,
       "tl-band",
     ),
     tl.gap && rect(tl.gap, "tl-gap"),
     svg("path", { d: tl.marks.map((m) => `M${n(m.x)} ${TOP_MARGIN}V${plotBottom}`).join(""), class: "tl-grid" }),
   ];
-  for (const [i, lane] of tl.lanes.entries()) {
-    parts.push(svg("text", { x: LABEL_X, y: lane.band.y + lane.band.height / 2, class: "tl-label tl-" + kinds[i] }, cutLabel(inputLabel(lane.input))));
-  }
-  for (const [i, mark] of tl.marks.entries()) {
-    const anchor = i === 0 ? "start" : mark.x > tl.width - AXIS_END_ROOM ? "end" : "middle";
-    parts.push(
-      svg("text", { x: n(mark.x), y: plotBottom + AXIS_TEXT_Y, "text-anchor": anchor, class: "tl-axis" }, formatNumber(mark.ms) + (i === 0 ? " ms" : "")),
-    );
-  }
   for (const kind of new Set(kinds)) {
     const mine = (m: { lane: number }) => kinds[m.lane] === kind;
     parts.push(rects(tl.bars.filter(mine), RADIUS, "tl-bar tl-" + kind), rects(tl.ticks.filter(mine), 1, "tl-tick tl-" + kind));
   }
   root.append(...parts.filter((el): el is SVGElement => el !== null));
   return root;
+}
+
+function axis(tl: Timeline): HTMLElement {
+  const plotWidth = tl.width - LABEL_WIDTH;
+  return h(
+    "div",
+    { class: "tl-axis-row", "aria-hidden": "true" },
+    tl.marks.map((mark, i) => {
+      const anchor = i === 0 ? "start" : mark.x > tl.width - AXIS_END_ROOM ? "end" : "middle";
+      const left = `${n(((mark.x - LABEL_WIDTH) / plotWidth) * 100)}%`;
+      return h("span", { class: ["tl-axis", `tl-axis-${anchor}`], style: { left } }, formatNumber(mark.ms) + (i === 0 ? " ms" : ""));
+    }),
+  );
+}
+
+export function drawTimeline(tl: Timeline): HTMLElement {
+  const plotBottom = TOP_MARGIN + tl.lanes.reduce((sum, lane) => sum + lane.band.height, 0);
+  return h(
+    "div",
+    { class: "mac-tl", role: "img", "aria-label": t("mac.timeline") },
+    h(
+      "div",
+      { class: "tl-labels", style: { "padding-top": `${TOP_MARGIN}px` } },
+      tl.lanes.map((lane) => {
+        const label = inputLabel(lane.input);
+        return h("span", { class: ["tl-label", "tl-" + lane.input.t], title: label }, cutLabel(label));
+      }),
+    ),
+    plot(tl, plotBottom),
+    axis(tl),
+  );
 }

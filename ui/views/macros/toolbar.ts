@@ -29,6 +29,13 @@ function addStepMenu(anchor: HTMLElement, store: Store, activity: MacroActivity,
   openMenu(anchor, entries, { label: t("mac.addStep") });
 }
 
+/** The flexible gap, holding the hint when delays are fixed: cut rather than wrapping the tools. */
+function fixedDelayHint(recordDelays: boolean): HTMLElement {
+  if (recordDelays) return h("span", { class: "mac-toolbar-gap" });
+  const hint = t("mac.recordFixed", { ms: FIXED_DELAY_MS });
+  return h("span", { class: "mac-toolbar-gap mac-toolbar-hint", title: hint }, hint);
+}
+
 export function editorToolbar(store: Store, activity: MacroActivity, macro: Macro): HTMLElement {
   const recordingThis = activity.recordingId() === macro.id;
   const playingThis = activity.playingId() === macro.id;
@@ -68,7 +75,6 @@ export function editorToolbar(store: Store, activity: MacroActivity, macro: Macr
         store.refresh();
       },
     }),
-    h("span", { class: "mac-toolbar-gap" }),
-    !activity.recordDelays && h("span", { class: "mac-toolbar-hint" }, t("mac.recordFixed", { ms: FIXED_DELAY_MS })),
+    fixedDelayHint(activity.recordDelays),
   );
 }

@@ -22,18 +22,20 @@ export function usedByCard(store: Store, activity: MacroActivity, macro: Macro):
         : h(
             "div",
             { class: "mac-uses" },
-            uses.map((use) =>
-              h(
+            uses.map((use) => {
+              const [label, layer, profile] = [t(`btn.${use.button}`), t(`layer.${use.layer}.short`), store.profileById(use.profileId)?.name ?? ""];
+              return h(
                 "div",
                 { class: "mac-use" },
                 icon(use.layer === "shift" ? "layers" : "mouse", 12),
+                // A long profile name is cut: whole in the tooltip.
                 h(
                   "span",
-                  { class: "mac-use-text" },
-                  h("span", null, t(`btn.${use.button}`)),
+                  { class: "mac-use-text", title: `${label} ${layer} · ${profile}` },
+                  h("span", null, label),
                   " ",
-                  h("span", { class: "mac-use-layer" }, t(`layer.${use.layer}.short`)),
-                  h("span", { class: "muted" }, " · " + (store.profileById(use.profileId)?.name ?? "")),
+                  h("span", { class: "mac-use-layer" }, layer),
+                  h("span", { class: "muted" }, " · " + profile),
                 ),
                 button({
                   label: t("insp.goto"),
@@ -41,8 +43,8 @@ export function usedByCard(store: Store, activity: MacroActivity, macro: Macro):
                   keep: `mac-use:${use.profileId}:${use.button}:${use.layer}`,
                   onClick: () => showUse(store, activity, use),
                 }),
-              ),
-            ),
+              );
+            }),
           ),
   });
 }

@@ -78,7 +78,8 @@ export function appsCard(ctx: ProfilesContext, profile: Profile): HTMLElement {
       h("p", { class: "prof-hint" }, t(byDefault ? "prof.isDefault.d" : "prof.apps.d")),
       profile.apps.length > 0
         ? h("ul", { class: "prof-apps" }, profile.apps.map((app, at) => appRow(ctx, profile, app, at)))
-        : h("p", { class: "prof-hint prof-none" }, t("prof.noApps")),
+        : // The default profile is also chosen when no listed game runs: not "only by hand".
+          !byDefault && h("p", { class: "prof-hint prof-none" }, t("prof.noApps")),
       addRow(ctx, profile),
       button({
         label: t("prof.running"),

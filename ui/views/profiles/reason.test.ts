@@ -19,7 +19,8 @@ describe("the reason for the active profile", () => {
     ["the default with the switch off", 1, false, null, "chosen by hand"],
     ["another profile with the switch on", 3, true, null, "chosen by hand"],
     ["a profile picked by hand while the program runs", 3, true, "game.exe", "chosen by hand"],
-    ["the default picked by hand while the program runs", 1, true, "game.exe", "no listed game running"],
+    ["the default picked by hand while the program runs", 1, true, "game.exe", "chosen by hand"],
+    ["the default picked by hand while the program runs, the switch off", 1, false, "game.exe", "chosen by hand"],
   ] as const)("%s", (_, active, enabled, autoExe, text) => {
     expect(reasonText(activeReason(config(active, enabled), autoExe))).toBe(text);
   });

@@ -7,10 +7,11 @@ export type Reason = { kind: "app"; exe: string } | { kind: "default" } | { kind
 
 /**
  * A running program explains the active profile only while that profile is the one
- * listing it: a profile picked by hand afterwards is not the program's doing.
+ * listing it: a profile picked by hand afterwards is not the program's doing, and while
+ * a listed program runs the default profile was not chosen for want of one either.
  */
 export function activeReason(cfg: Config, autoExe: string | null): Reason {
-  if (autoExe && profileOfApp(cfg, autoExe) === cfg.activeProfileId) return { kind: "app", exe: autoExe };
+  if (autoExe) return profileOfApp(cfg, autoExe) === cfg.activeProfileId ? { kind: "app", exe: autoExe } : { kind: "manual" };
   if (cfg.autoSwitch.enabled && cfg.activeProfileId === cfg.autoSwitch.defaultProfileId) return { kind: "default" };
   return { kind: "manual" };
 }
