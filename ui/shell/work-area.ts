@@ -16,8 +16,8 @@ export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, W
   const inspectorScroll = new Map<Workspace, number>();
   let shown: Workspace | null = null;
   let column: HTMLElement | null = null;
-  // A narrower window wraps the banners' lines: the toasts follow without a render.
-  sk.stage.ownerDocument.defaultView?.addEventListener("resize", () => placeToasts(sk.toasts, column));
+  // A resized window may move the banners: the toasts and the stage follow without a render.
+  sk.stage.ownerDocument.defaultView?.addEventListener("resize", () => placeToasts(sk.toasts, column, sk.stage));
 
   return {
     render(ctx) {
@@ -46,7 +46,7 @@ export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, W
       if (shown !== ws) body.scrollTop = inspectorScroll.get(ws) ?? 0;
       shown = ws;
       // Last, so that measuring the banners lays out the window once.
-      placeToasts(sk.toasts, column);
+      placeToasts(sk.toasts, column, sk.stage);
     },
   };
 }
