@@ -45,7 +45,7 @@ function bannerElement(banner: Banner): HTMLElement {
       "div",
       { class: "banner-text" },
       h("div", { class: "banner-title", title: banner.title }, banner.title),
-      h("div", { class: "banner-line", title: banner.line }, banner.line),
+      h("div", { class: ["banner-line", banner.wrap && "wrap"], title: banner.line }, banner.line),
     ),
     action &&
       button({
