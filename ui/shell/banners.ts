@@ -67,9 +67,12 @@ const TOAST_GAP = 8;
  */
 export function placeToasts(toasts: HTMLElement, column: HTMLElement | null, stage: HTMLElement): void {
   const below = column ? `${Math.ceil(column.getBoundingClientRect().bottom) + TOAST_GAP}px` : "";
-  if (toasts.style.getPropertyValue("--toasts-below") !== below) toasts.style.setProperty("--toasts-below", below);
-  const top = `${Math.ceil(toasts.getBoundingClientRect().top - stage.getBoundingClientRect().top)}px`;
-  if (stage.style.getPropertyValue("--toasts-top") !== top) stage.style.setProperty("--toasts-top", top);
+  const moved = toasts.style.getPropertyValue("--toasts-below") !== below;
+  if (moved) toasts.style.setProperty("--toasts-below", below);
+  // The column's place depends on nothing else, so it is measured only when it moves.
+  if (moved || stage.style.getPropertyValue("--toasts-top") === "") {
+    stage.style.setProperty("--toasts-top", `${Math.ceil(toasts.getBoundingClientRect().top - stage.getBoundingClientRect().top)}px`);
+  }
 }
 
 /** The column of banners with the workspace's note under them, or nothing when both are absent. */
