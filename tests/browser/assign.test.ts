@@ -236,6 +236,8 @@ describe("keyboard and pointer", () => {
     expect(await page.locator(".hot").evaluateAll((els) => els.map((e) => `${e.tagName}:${e.getAttribute("data-btn")}`))).toEqual([
       "DIV:topFront", "path:topFront", "path:topFront",
     ]);
+    const background = (button: string) => page.locator(`.as-row[data-btn=${button}]`).evaluate((row) => getComputedStyle(row).backgroundColor);
+    expect(await background("topFront")).not.toBe(await background("topRear"));
     expect(await page.locator(".as-tag").isVisible()).toBe(true);
     expect(await page.locator(".as-tag").textContent()).toBe("Top-left button (front)P1ESDisabled");
     const [tag, box] = await Promise.all([page.locator(".as-tag").boundingBox(), page.locator(zone("topFront")).boundingBox()]);
@@ -263,6 +265,100 @@ describe("keyboard and pointer", () => {
       "side sideFrontDown 78-99 120-182", "side sideFrontUp 102-126 120-182", "side sideRearDown 78-99 186-246",
       "side sideRearUp 102-126 186-246", "side easyShift 30-42 154-286",
     ]);
+  });
+});
+
+describe("what lies over the pictures", () => {
+  test.each<["en" | "fr", number, number]>([
+    ["en", 1380, 860],
+    ["fr", 1380, 860],
+    ["en", 1100, 680],
+    ["fr", 1100, 680],
+  ])("in %s at %i × %i, with the writes-off and no-Easy-Shift banners and a toast, every hot zone takes its clicks", async (lang, width, height) => {
+    const page = await started({ lang, viewport: { width, height } });
+    await page.click(".as-row[data-btn=easyShift]");
+    await page.click("[data-keep='insp-swap']"); // the first edit: writes are off, so its banner comes too
+    await page.locator(".banner").nth(1).waitFor({ timeout: 30_000 });
+    await page.locator(".toast:not(.leaving)").waitFor();
+    await screenshot(page, `assign-banners-${lang}-${width}x${height}`);
+
+    const covered = await page.evaluate(() =>
+      [...document.querySelectorAll<SVGPathElement>(".as-pic path[data-btn]")].flatMap((zone) => {
+        const box = zone.getBoundingClientRect();
+        const hit = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+        return hit === zone ? [] : [`${zone.dataset.btn} under ${hit?.closest(".banner, .toast")?.className ?? hit?.tagName}`];
+      }),
+    );
+    expect(covered).toEqual([]);
+    expect(await page.locator(".toast:not(.leaving)").isVisible()).toBe(true);
+
+    // As wide as the stage less 210 px (540 at most); each line one line, cut, and whole in its tooltip.
+    const stageWidth = (await page.locator("#stage").boundingBox())!.width;
+    const banners = await page.locator(".banner").evaluateAll((els) =>
+      els.map((banner) => ({
+        width: Math.round(banner.getBoundingClientRect().width),
+        lines: [...banner.querySelectorAll(".banner-title, .banner-line")].map((line) => {
+          const range = document.createRange();
+          range.selectNodeContents(line);
+          const tops = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+          return { tooltip: line.getAttribute("title") === line.textContent, lines: tops.size };
+        }),
+      })),
+    );
+    const oneLine = { tooltip: true, lines: 1 };
+    expect(banners).toEqual(Array(2).fill({ width: Math.round(Math.min(stageWidth - 210, 540)), lines: [oneLine, oneLine] }));
+  });
+});
+
+describe("long labels and narrow windows", () => {
+  test("a long macro name keeps the other chip, the lock and its own layer letter; the slot tile's tooltip has it whole", async () => {
+    const page = await started();
+    const name = "Rotation complète des sorts de zone avec annulation";
+    await page.evaluate((long) => {
+      const key = "quillspark.config.v1";
+      const cfg = JSON.parse(localStorage.getItem(key)!);
+      const macro = cfg.macros.find((m: { name: string }) => m.name === "FireRightClick");
+      macro.name = long;
+      cfg.profiles.find((p: { id: string }) => p.id === cfg.activeProfileId).bindings.left.shift = { kind: "macro", macroId: macro.id };
+      localStorage.setItem(key, JSON.stringify(cfg));
+    }, name);
+    await page.reload();
+    await page.waitForFunction(() => document.querySelector(".sb-sync .dot-ok, .sb-sync .dot-idle") !== null, null, { timeout: 30_000 });
+
+    const chips = await page.locator(".as-row[data-btn=left] .as-fchip").evaluateAll((els) =>
+      els.map((chip) => {
+        const box = chip.getBoundingClientRect();
+        const inside = (el: Element | null) => el !== null && el.getBoundingClientRect().right <= box.right + 0.5;
+        const label = chip.querySelector<HTMLElement>(".as-fchip-label")!;
+        return {
+          letter: inside(chip.querySelector("b")) ? chip.querySelector("b")!.textContent : null,
+          lock: chip.querySelector(".ic") ? inside(chip.querySelector(".ic")) : null,
+          whole: label.scrollWidth <= label.clientWidth,
+          labelWidth: label.clientWidth,
+        };
+      }),
+    );
+    expect(chips.map(({ labelWidth, ...rest }) => rest)).toEqual([
+      { letter: "P", lock: true, whole: true },
+      { letter: "ES", lock: null, whole: false },
+    ]);
+    expect(chips[1]!.labelWidth).toBeGreaterThan(40); // a few characters of the name, not just "…"
+
+    await page.click(".as-row[data-btn=left]");
+    expect(await page.getAttribute("[data-keep='slot:shift']", "title")).toBe(`Easy-Shift : ${name}`);
+    const info = "rgb(129, 140, 248)";
+    expect(await page.locator(".as-row[data-btn=left] .as-fchip.macro").evaluate((el) => getComputedStyle(el).color)).toBe(info);
+    expect(await page.locator("[data-keep='slot:shift'] .as-slot-fn").evaluate((el) => getComputedStyle(el).color)).toBe(info);
+  });
+
+  test("at 1360 px only the key caps hide: the hint keeps its layers, the Active chip its text", async () => {
+    const page = await started({ viewport: { width: 1360, height: 860 } });
+    expect(await page.locator(".as-hint").innerText()).toMatch(/^Click = select\s+Primary\s+Easy-Shift$/);
+    expect(await page.locator(".as-hint .kcap").evaluateAll((caps) => caps.map((c) => getComputedStyle(c).display))).toEqual(["none", "none"]);
+    await page.keyboard.press("F3");
+    const active = page.locator(".prof-row .chip", { hasText: "Active" });
+    expect(await active.innerText()).toBe("Active");
+    expect((await active.boundingBox())!.width).toBeGreaterThan(40);
   });
 });
 

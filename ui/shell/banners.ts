@@ -44,8 +44,8 @@ function bannerElement(banner: Banner): HTMLElement {
     h(
       "div",
       { class: "banner-text" },
-      h("div", { class: "banner-title" }, banner.title),
-      h("div", { class: "banner-line" }, banner.line),
+      h("div", { class: "banner-title", title: banner.title }, banner.title),
+      h("div", { class: ["banner-line", banner.wrap && "wrap"], title: banner.line }, banner.line),
     ),
     action &&
       button({
@@ -61,12 +61,18 @@ function bannerElement(banner: Banner): HTMLElement {
 const TOAST_GAP = 8;
 
 /**
- * Puts the toast column under the banners, however many there are and however their lines
- * wrap. Measured only while banners are shown.
+ * Puts the toast column under the banners, however many there are, and tells the stage
+ * where that column starts (`--toasts-top`, from the stage's top) so that what it draws
+ * keeps clear of both.
  */
-export function placeToasts(toasts: HTMLElement, column: HTMLElement | null): void {
+export function placeToasts(toasts: HTMLElement, column: HTMLElement | null, stage: HTMLElement): void {
   const below = column ? `${Math.ceil(column.getBoundingClientRect().bottom) + TOAST_GAP}px` : "";
-  if (toasts.style.getPropertyValue("--toasts-below") !== below) toasts.style.setProperty("--toasts-below", below);
+  const moved = toasts.style.getPropertyValue("--toasts-below") !== below;
+  if (moved) toasts.style.setProperty("--toasts-below", below);
+  // The column's place depends on nothing else, so it is measured only when it moves.
+  if (moved || stage.style.getPropertyValue("--toasts-top") === "") {
+    stage.style.setProperty("--toasts-top", `${Math.ceil(toasts.getBoundingClientRect().top - stage.getBoundingClientRect().top)}px`);
+  }
 }
 
 /** The column of banners with the workspace's note under them, or nothing when both are absent. */

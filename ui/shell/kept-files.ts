@@ -34,6 +34,7 @@ export function keptFileBanners(store: Store): Banner[] {
       tone: "warning",
       title: t(config ? "banner.keptConfig.t" : "banner.keptState.t"),
       line: t(config ? "banner.keptConfig.s" : "banner.keptState.s", { file: kept.keptAs }),
+      wrap: true,
       action: {
         label: t("ok"),
         run: () => store.setUi({ keptFiles: store.ui.keptFiles.filter((k) => k.keptAs !== kept.keptAs) }),

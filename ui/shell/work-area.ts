@@ -17,8 +17,8 @@ export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, W
   let shown: Workspace | null = null;
   let subject: string | undefined;
   let column: HTMLElement | null = null;
-  // A narrower window wraps the banners' lines: the toasts follow without a render.
-  sk.stage.ownerDocument.defaultView?.addEventListener("resize", () => placeToasts(sk.toasts, column));
+  // A resized window may move the banners: the toasts and the stage follow without a render.
+  sk.stage.ownerDocument.defaultView?.addEventListener("resize", () => placeToasts(sk.toasts, column, sk.stage));
 
   return {
     render(ctx) {
@@ -49,7 +49,7 @@ export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, W
       shown = ws;
       subject = inspector.subject;
       // Last, so that measuring the banners lays out the window once.
-      placeToasts(sk.toasts, column);
+      placeToasts(sk.toasts, column, sk.stage);
     },
   };
 }

@@ -9,6 +9,8 @@ export interface Banner {
   tone: "danger" | "warning";
   title: string;
   line: string;
+  /** The line wraps instead of being cut: it names something the user must find (a file kept aside). */
+  wrap?: boolean;
   action?: { label: string; run: (button: HTMLElement) => void };
 }
 

@@ -18,8 +18,15 @@ export function showTag(stage: HTMLElement, tag: HTMLElement, zone: Element, con
   tag.hidden = false;
   const area = stage.getBoundingClientRect();
   const box = zone.getBoundingClientRect();
+  // The zone's box as seen: its outline (a stroke that does not scale) reaches half its width outside the shape.
+  const out = (parseFloat(getComputedStyle(zone).strokeWidth) || 0) / 2;
   const at = placeTag(
-    { left: box.left - area.left, top: box.top - area.top, right: box.right - area.left, bottom: box.bottom - area.top },
+    {
+      left: box.left - out - area.left,
+      top: box.top - out - area.top,
+      right: box.right + out - area.left,
+      bottom: box.bottom + out - area.top,
+    },
     { width: tag.offsetWidth, height: tag.offsetHeight },
     { width: area.width, height: area.height },
   );

@@ -7,7 +7,7 @@ import { hasLockedSlot, holdsEasyShift } from "../../model";
 import type { InspectorContent } from "../plug";
 import type { AssignCommands } from "./commands";
 import { buildPicker } from "./picker";
-import { factoryDisabled, keepReason, layerName, slotOf, swapDisabled, type Slot } from "./slot";
+import { factoryDisabled, keepReason, layerName, slotOf, slotTitle, swapDisabled, type Slot } from "./slot";
 import { isOff, zoneTile } from "./tiles";
 
 const LAYERS: readonly Layer[] = ["primary", "shift"];
@@ -48,7 +48,7 @@ function head(cmd: AssignCommands, info: ButtonInfo): HTMLElement {
 function slotTile(cmd: AssignCommands, slot: Slot, layer: Layer): HTMLElement {
   const current = cmd.store.ui.layer === layer;
   const keep = !slot.notApplicable && !slot.locked && slot.support.level === "keep" ? slot.support : null;
-  const title = slot.locked ? t("lock.title") : slot.notApplicable ? t("insp.esNA") : layerName(layer);
+  const title = slot.locked ? t("lock.title") : slot.notApplicable ? t("insp.esNA") : slotTitle(slot, layer);
   const glyph = slot.notApplicable ? "ban" : actionIcon(slot.action);
   return h(
     "button",

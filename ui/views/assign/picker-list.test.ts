@@ -81,9 +81,21 @@ describe("the picker's list with a search text", () => {
     ]],
     ["Disabled by its label", "disab", ["Disabled"]],
     ["the shortcut category brings its capture block", "keyboard", ["# Keyboard shortcut open static", "hotkey"]],
+    ["the Macros category by its name brings the whole library and the create button", "macro", [
+      "# Macros open static", "Auto-click 100 ms While held · 100 ms", "Spam E While held · 50 ms", "createMacro",
+    ]],
+    ["the program category by its name brings its path field", "program", ["# Open a program open static", "launch"]],
     ["no match", "zzz", ["noMatch zzz"]],
   ])("%s", (_, search, expected) => {
     expect(lines(pickerEntries(input({ search, openCat: "dpi" })))).toEqual(expected);
+  });
+
+  it("finds a category by its French name", () => {
+    setLang("fr");
+    expect(lines(pickerEntries(input({ search: "programme" })))).toEqual(["# Ouvrir un programme open static", "launch"]);
+    expect(lines(pickerEntries(input({ search: "macro", current: { kind: "macro", macroId: "m1" } })))).toEqual([
+      "# Macros open accent static", "Auto-click 100 ms [current] Maintenu · 100 ms", "Spam E Maintenu · 50 ms", "createMacro",
+    ]);
   });
 
   it("folds accents in French", () => {

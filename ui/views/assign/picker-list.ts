@@ -139,6 +139,21 @@ function browse(input: PickerInput): PickerEntry[] {
   return entries;
 }
 
+/** A category whose body is not a list of functions, under a header that does not fold. */
+function staticCategory(id: GroupId, input: PickerInput): PickerEntry[] {
+  const group = ACTION_GROUPS.find((g) => g.id === id)!;
+  const header: CategoryEntry = {
+    kind: "category",
+    id,
+    icon: group.icon,
+    label: categoryLabel(id),
+    open: true,
+    accent: actionCategory(input.current) === id,
+    toggles: false,
+  };
+  return [header, ...categoryBody(id, group.functions, input)];
+}
+
 function search(input: PickerInput, query: string): PickerEntry[] {
   const q = foldText(query);
   const matches = (text: string) => foldText(text).includes(q);
@@ -150,16 +165,16 @@ function search(input: PickerInput, query: string): PickerEntry[] {
       if (matches(fnLabel(fn.id)) || matches(label)) entries.push(functionItem(fn, input.current, label));
     }
   }
-  const macrosLabel = categoryLabel("macros");
-  for (const macro of input.macros) {
-    if (matches(macro.name)) entries.push(macroItem(macro, input.current, macrosLabel));
+  // Found by its name, the Macros category brings the whole library and its create button.
+  if (matches(categoryLabel("macros"))) entries.push(...staticCategory("macros", input));
+  else {
+    const macrosLabel = categoryLabel("macros");
+    for (const macro of input.macros) {
+      if (matches(macro.name)) entries.push(macroItem(macro, input.current, macrosLabel));
+    }
   }
-  const hotkey = ACTION_GROUPS.find((g) => g.id === "hotkey")!;
-  if (matches(categoryLabel("hotkey"))) {
-    entries.push(
-      { kind: "category", id: "hotkey", icon: hotkey.icon, label: categoryLabel("hotkey"), open: true, accent: actionCategory(input.current) === "hotkey", toggles: false },
-      { kind: "hotkey" },
-    );
+  for (const id of ["hotkey", "launch"] as const) {
+    if (matches(categoryLabel(id))) entries.push(...staticCategory(id, input));
   }
   return entries.length > 0 ? entries : [{ kind: "noMatch", query }];
 }

@@ -34,6 +34,9 @@ export interface SlotSource {
 export const layerName = (layer: Layer): string => t(layer === "primary" ? "layer.primary" : "layer.shift");
 export const layerShort = (layer: Layer): string => t(layer === "primary" ? "layer.primary.short" : "layer.shift.short");
 
+/** "Primary : Left click": the tooltip that gives a slot's whole label wherever it may be cut. */
+export const slotTitle = (slot: Slot, layer: Layer): string => `${layerName(layer)} : ${slot.label}`;
+
 export function labelOf(source: SlotSource, action: Action): string {
   return actionLabel(action, (id) => source.macro(id)?.name);
 }

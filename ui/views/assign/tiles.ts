@@ -2,7 +2,7 @@
 // the chip of one of its slots.
 import type { ButtonInfo, Layer } from "../../formats";
 import { h, icon, isIconName } from "../../kit";
-import { layerName, layerShort, type Slot } from "./slot";
+import { layerShort, slotTitle, type Slot } from "./slot";
 
 /** The button's icon on a tile tinted by its zone (the icon's own box, padded). */
 export const zoneTile = (info: ButtonInfo, large = false): SVGSVGElement =>
@@ -10,16 +10,16 @@ export const zoneTile = (info: ButtonInfo, large = false): SVGSVGElement =>
 
 export const isOff = (slot: Slot): boolean => slot.notApplicable || (slot.action.kind === "fn" && slot.action.id === "disable");
 
-/** "P Left click" with its lock, styled by what the slot holds. */
+/** "P Left click" with its lock, styled by what the slot holds; only the label is ever cut. */
 export function slotChip(slot: Slot, layer: Layer, current: boolean): HTMLElement {
   return h(
     "span",
     {
       class: ["as-fchip", current && "current", isOff(slot) && "dim", slot.action.kind === "macro" && !slot.notApplicable && "macro"],
-      title: `${layerName(layer)} : ${slot.label}`,
+      title: slotTitle(slot, layer),
     },
     h("b", null, layerShort(layer)),
     slot.locked && icon("lock", 10),
-    slot.label,
+    h("span", { class: "as-fchip-label" }, slot.label),
   );
 }

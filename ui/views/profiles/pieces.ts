@@ -5,9 +5,7 @@ import { chip, h, pill } from "../../kit";
 export const slotTile = (slot: number, size: "sm" | "lg" = "sm"): HTMLElement =>
   h("span", { class: ["prof-tile", `prof-tile-${size}`], "aria-hidden": "true" }, String(slot));
 
-/** The text is kept apart so that a narrow list can show the dot alone. */
-export const activeChip = (): HTMLElement =>
-  chip({ text: h("span", { class: "prof-chip-text" }, t("prof.now")), dot: "ok", title: t("prof.now") });
+export const activeChip = (): HTMLElement => chip({ text: t("prof.now"), dot: "ok", title: t("prof.now") });
 
 export const defaultChip = (): HTMLElement => chip({ text: t("prof.default"), tone: "accent", title: t("prof.isDefault.d") });
 
