@@ -40,6 +40,13 @@ test("Assignment with a button selected and its picker open", async () => {
   expect(await accessibilityFaults(page)).toEqual([]);
 });
 
+test("Assignment on the Easy-Shift layer, where most slots are empty", async () => {
+  const page = await started();
+  await page.getByRole("button", { name: "Easy-Shift" }).first().click();
+  await page.locator(".as-fchip.dim.current").first().waitFor();
+  expect(await accessibilityFaults(page)).toEqual([]);
+});
+
 test("Options", async () => {
   const page = await started();
   await page.keyboard.press("Control+Comma");
