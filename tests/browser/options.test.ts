@@ -2,6 +2,7 @@
 import type { Locator, Page } from "playwright-core";
 import { afterAll, beforeAll, expect, test } from "vitest";
 import { group, record, swarmFile } from "../fixtures/swarm-file";
+import { fakeHost } from "./fake-host";
 import { BrowserHarness, screenshot, type Session } from "./harness";
 
 let harness: BrowserHarness;
@@ -178,34 +179,6 @@ test("configuration files: anything but an object with profiles refused; an impo
   expect(await checked(await openOptions(page), "writes")).toBe(false);
   expect(session.errors).toEqual([]);
 });
-
-/**
- * A host that answers every command plainly, offers 0.2.0, fails its installation and
- * refuses to remove the autostart entry.
- */
-function fakeHost(): void {
-  const calls: Array<[string, unknown]> = [];
-  const answers: Record<string, unknown> = {
-    device_status: { connected: false },
-    swarm_running: false,
-    running_processes: [],
-    check_update: { version: "0.2.0", msi: "https://updates.example/q.deb", notes: "Faster sync.\nFixes.", released: "", current: "0.1.2" },
-  };
-  Object.assign(window, {
-    hostCalls: calls,
-    __quillsparkHost: {
-      platform: "linux",
-      invoke: (cmd: string, args?: unknown) => {
-        calls.push([cmd, args]);
-        if (cmd === "install_update") return Promise.reject("download: 404");
-        if (cmd === "set_autostart" && (args as { enabled: boolean }).enabled === false) return Promise.reject("Permission denied");
-        return Promise.resolve(answers[cmd] ?? null);
-      },
-      listen: () => () => {},
-      win: () => {},
-    },
-  });
-}
 
 async function withFakeHost(): Promise<{ session: Session; page: Page }> {
   const session = await harness.session();

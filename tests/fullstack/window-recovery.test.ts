@@ -102,12 +102,11 @@ describe("no browser in the window", () => {
     session.xdotool("mousemove", "--window", xid, x, y);
     session.xdotool("key", "--window", xid, "F5", "ctrl+r", "ctrl+shift+r", "ctrl+plus", "ctrl+minus", "ctrl+p", "ctrl+f");
     session.xdotool("keydown", "ctrl", "click", "4", "click", "4", "keyup", "ctrl");
-    // The engine hands the side buttons to the page without their number (as 0, yet with no
-    // left click): each must arrive, one after the other.
+    // The side buttons arrive as a browser's back and forward buttons, and go nowhere.
     const seen = () => app.eval<string[]>("return __seen");
-    for (const [button, count] of [["8", 1], ["9", 2]] as const) {
+    for (const [button, dom] of [["8", 3], ["9", 4]] as const) {
       session.xdotool("click", button);
-      await until(async () => (await seen()).filter((e) => e === "mouseup:0").length === count, 10_000, `side button ${button}`);
+      await until(async () => (await seen()).includes(`mouseup:${dom}`), 10_000, `side button ${button}`);
     }
     // A middle click last: once it arrives, whatever the side buttons set going was handled.
     session.xdotool("click", "2");
@@ -115,6 +114,7 @@ describe("no browser in the window", () => {
 
     expect(await seen()).toEqual(expect.arrayContaining(["keydown:F5", "keydown:r", "keydown:p", "keydown:f", "wheel:0"]));
     expect(await seen()).not.toContain("click:0");
+    expect(await seen()).not.toContain("mousedown:0");
     expect(await app.eval("return window.__before === true && location.search")).toBe("?second");
     expect(await app.eval<number>("return innerWidth")).toBe(width);
     expect(await app.eval("return history.length")).toBe(2);

@@ -72,6 +72,15 @@ describe("bridge glue and relay", () => {
     expect(posted.slice(before)).toEqual([{ win: "minimize" }]);
   });
 
+  it("gives the page the side buttons the window passes on", () => {
+    const seen: number[] = [];
+    window.addEventListener("mouseup", (e) => seen.push(e.button));
+    const pass = (window as unknown as { __quillsparkSideButton: (...a: [boolean, number, number, number, number]) => void })
+      .__quillsparkSideButton;
+    pass(false, 4, 0, 0, 1);
+    expect(seen).toEqual([4]);
+  });
+
   it("is frozen, so the page cannot swap the channel", () => {
     expect(Object.isFrozen(host())).toBe(true);
   });

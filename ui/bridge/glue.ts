@@ -3,6 +3,7 @@
 // channel itself is the relay's (relay.ts), reached through events on this window.
 import { notifyAll } from "../shared/listeners";
 import { REPLY, REQUEST, type Reply } from "./relay-events";
+import { sideButtonSink } from "./side-buttons";
 import type { HostBridge, WindowAction } from "./types";
 
 const listeners = new Map<string, Set<(payload: unknown) => void>>();
@@ -49,3 +50,4 @@ const emit = (name: string, payload: unknown) => notifyAll(listeners.get(name) ?
 
 Object.defineProperty(window, "__quillsparkHost", { value: Object.freeze(bridge) });
 Object.defineProperty(window, "__quillsparkEmit", { value: emit });
+Object.defineProperty(window, "__quillsparkSideButton", { value: sideButtonSink(window) });

@@ -1,5 +1,6 @@
 // The three columns, filled by the current workspace's builders through the keep-focus
 // rebuild; the inspector's scroll is kept per workspace and per subject.
+import { t } from "../i18n";
 import { rebuildAll } from "../kit";
 import type { Workspace } from "../model";
 import { bannerColumn, placeToasts, shellBanners } from "./banners";
@@ -42,6 +43,9 @@ export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, W
         [body, inspector.body],
       ]);
       sk.stage.dataset.ws = ws;
+      // Named side columns are landmarks of their own, told apart by screen readers.
+      sk.outliner.setAttribute("aria-label", t("work.outliner"));
+      sk.inspector.setAttribute("aria-label", t("work.inspector"));
       sk["insp-head"].hidden = inspector.head === undefined;
 
       if (shown !== ws) body.scrollTop = inspectorScroll.get(ws) ?? 0;

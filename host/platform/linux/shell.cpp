@@ -14,6 +14,7 @@
 #include "platform/linux/downloads.h"
 #include "platform/linux/page_guards.h"
 #include "platform/linux/page_recovery.h"
+#include "platform/linux/side_buttons.h"
 #include "platform/linux/ui_scheme.h"
 #include "platform/window_texts.h"
 #include "system/system_language.h"
@@ -184,6 +185,7 @@ void LinuxShell::build_window() {
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   auto texts = [this]() -> const WindowTexts& { return this->texts(); };
   guards_ = std::make_unique<PageGuards>(view_, texts);
+  forward_side_buttons(view_);
   // The page, and over it the message shown when the page cannot be brought back.
   GtkWidget* overlay = gtk_overlay_new();
   gtk_container_add(GTK_CONTAINER(overlay), GTK_WIDGET(view_));

@@ -8,6 +8,8 @@ export const shell = {
   "ws.macros": "Macros",
   "ws.profiles": "Profiles",
   "ws.tester": "Test",
+  "work.outliner": "List",
+  "work.inspector": "Details",
   "ctx.layer": "Layer",
   "ctx.profile": "Profile",
   "ctx.undo": "Undo (Ctrl+Z)",

@@ -11,6 +11,8 @@ export const shell: SameKeys<typeof english> = {
   "ws.macros": "Macros",
   "ws.profiles": "Profils",
   "ws.tester": "Test",
+  "work.outliner": "Liste",
+  "work.inspector": "Détails",
   "ctx.layer": "Couche",
   "ctx.profile": "Profil",
   "ctx.undo": "Annuler (Ctrl+Z)",
