@@ -1,5 +1,6 @@
 // The program's own texts about its files: a file kept aside because it could not be
-// read or used whole, the export's confirmation, and a backup taken after the first one was lost.
+// read or used whole, a Swarm file holding more than the library may, the export's
+// confirmation, and a backup taken after the first one was lost.
 export const files = {
   "banner.keptConfig.t": "Your configuration file could not be read",
   "banner.keptConfig.s": "Kept unchanged as {file}; Quillspark started again from the mouse's setup.",
@@ -13,6 +14,7 @@ export const files = {
   "repair.macrosWithoutId": "{n} macro(s) without an id were dropped",
   "repair.stepsWithoutType": "{n} macro step(s) without a type were dropped",
   "repair.actionsUnread": "{n} unreadable button action(s) were reset or dropped",
+  "imp.tooMany": "Not imported: the macro library holds at most {max} macros",
   "opt.exported": "Configuration exported as {file}",
   "opt.backup.lost": "Saved on {date} (5 profiles, {n} macro slot(s)), after the first backup could not be read: this is the mouse as it was then, perhaps not its original setup. Restore puts it back as it was then.",
 };

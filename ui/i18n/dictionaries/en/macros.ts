@@ -95,6 +95,5 @@ export const macros = {
   "imp.done": "{n} macros imported ({g} groups)",
   "imp.skipped": "{n} already present",
   "imp.bad": "Not a Swarm macro_list.dat file",
-  "imp.tooMany": "Not imported: the macro library holds at most {max} macros",
   "imp.hint": "%APPDATA%\\Turtle Beach\\Swarm II\\Macro\\macro_list.dat",
 };

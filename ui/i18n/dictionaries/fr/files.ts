@@ -14,6 +14,7 @@ export const files: SameKeys<typeof english> = {
   "repair.macrosWithoutId": "{n} macro(s) sans identifiant supprimée(s)",
   "repair.stepsWithoutType": "{n} étape(s) de macro sans type supprimée(s)",
   "repair.actionsUnread": "{n} action(s) de bouton illisible(s) réinitialisée(s) ou supprimée(s)",
+  "imp.tooMany": "Non importé : la bibliothèque de macros contient au plus {max} macros",
   "opt.exported": "Configuration exportée sous le nom {file}",
   "opt.backup.lost": "Sauvegardée le {date} (5 profils, {n} slot(s) de macro), après que la première sauvegarde s'est révélée illisible : c'est la souris telle qu'elle était alors, peut-être pas sa configuration d'origine. Restaurer la remet dans cet état.",
 };

@@ -98,6 +98,5 @@ export const macros: SameKeys<typeof english> = {
   "imp.done": "{n} macros importées ({g} groupes)",
   "imp.skipped": "{n} déjà présentes",
   "imp.bad": "Ce n'est pas un fichier macro_list.dat de Swarm",
-  "imp.tooMany": "Non importé : la bibliothèque de macros contient au plus {max} macros",
   "imp.hint": "%APPDATA%\\Turtle Beach\\Swarm II\\Macro\\macro_list.dat",
 };
