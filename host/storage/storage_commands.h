@@ -27,9 +27,9 @@ inline constexpr const char* kFileKeptEvent = "file-kept-aside";
 // in the new one.
 inline constexpr const char* kStateKeptKey = "stateKeptAside";
 
-// load_config, save_config, keep_config_aside, load_state and save_state: on one serial worker, in the order
-// called; replies come back on the event loop. A file that is present but unusable is kept
-// aside before anything may replace it, and is then read as missing.
+// load_config, save_config, keep_config_aside, load_state and save_state: on one serial
+// worker, in the order called; replies come back on the event loop. A file that is present
+// but unusable is kept aside before anything may replace it, and is then read as missing.
 // Returns that worker, for the host's own edits.
 std::shared_ptr<ipc::SerialWorker> register_storage_commands(ipc::Registry& registry, AppContext& app);
 
