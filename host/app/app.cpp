@@ -110,6 +110,8 @@ void run_app(int argc, char** argv, AppExtras extras) {
     storage::keep_in_state(app, *files, storage::kUiLangKey, lang);
   });
 
+  // Only this instance writes the data folder, and no save has started yet.
+  storage::remove_interrupted_saves();
   // The language the window last told, for the tray and the window's own texts until
   // the page tells it again.
   if (const auto lang = storage::read_state_member(storage::kUiLangKey); lang.is_string()) {

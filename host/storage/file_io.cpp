@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <system_error>
 
@@ -42,9 +43,23 @@ std::expected<void, std::string> read_all(int fd, std::string& content, std::uin
   }
 }
 
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::string_view kUniquePart = ".XXXXXX";
+
 // A name for a new file beside `path`, to be completed by mkstemps.
-std::string temporary_template(const std::filesystem::path& path, std::string_view suffix) {
-  return (path.parent_path() / path.stem()).string() + ".XXXXXX" + std::string(suffix);
+std::string temporary_template(const std::filesystem::path& path) {
+  return (path.parent_path() / path.stem()).string() + std::string(kUniquePart) + std::string(kTemporarySuffix);
+}
+
+// `name` is one temporary_template gives for `stem`, once mkstemps filled it in.
+bool is_temporary_name(std::string_view name, std::string_view stem) {
+  const std::size_t unique = kUniquePart.size() - 1;
+  if (name.size() != stem.size() + 1 + unique + kTemporarySuffix.size()) return false;
+  if (!name.starts_with(stem) || name[stem.size()] != '.' || !name.ends_with(kTemporarySuffix)) return false;
+  for (char c : name.substr(stem.size() + 1, unique)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
 }
 
 // Makes the rename itself durable. By then the new content is in place, so a
@@ -87,9 +102,8 @@ std::expected<std::string, ReadProblem> read_bounded_file(const std::filesystem:
 std::expected<void, std::string> write_file_atomically(const std::filesystem::path& path,
                                                        std::string_view text) {
   // mkstemps picks a name no one uses and creates the file exclusively, with mode 0600.
-  constexpr std::string_view kSuffix = ".tmp";
-  std::string temporary = temporary_template(path, kSuffix);
-  UniqueFd file(::mkostemps(temporary.data(), static_cast<int>(kSuffix.size()), O_CLOEXEC));
+  std::string temporary = temporary_template(path);
+  UniqueFd file(::mkostemps(temporary.data(), static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC));
   if (file.get() < 0) return std::unexpected(system_text(errno));
   auto fail = [&](std::string error) -> std::expected<void, std::string> {
     ::unlink(temporary.c_str());
@@ -100,6 +114,17 @@ std::expected<void, std::string> write_file_atomically(const std::filesystem::pa
   if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(system_text(errno));
   sync_directory(path.parent_path());
   return {};
+}
+
+void remove_stale_temporaries(const std::filesystem::path& dir, std::string_view stem) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    const auto& path = it->path();
+    if (!is_temporary_name(path.filename().native(), stem)) continue;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    ::unlink(path.c_str());
+  }
 }
 
 }  // namespace qs::storage

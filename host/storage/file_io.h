@@ -30,4 +30,9 @@ std::expected<std::string, ReadProblem> read_bounded_file(const std::filesystem:
 std::expected<void, std::string> write_file_atomically(const std::filesystem::path& path,
                                                        std::string_view text);
 
+// Removes from `dir` the temporaries that writes of the files named `stem`.<extension>
+// left when killed halfway: regular files of this user named exactly as
+// write_file_atomically names them. Nothing else is touched; to be run while no write runs.
+void remove_stale_temporaries(const std::filesystem::path& dir, std::string_view stem);
+
 }  // namespace qs::storage

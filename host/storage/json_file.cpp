@@ -1,9 +1,28 @@
 #include "storage/json_file.h"
 
+#include <system_error>
+
 #include "storage/file_io.h"
 #include "storage/json_text.h"
 
 namespace qs::storage {
+namespace {
+
+// Where a chain of symbolic links from `path` ends (the path itself when it is no link),
+// whether or not a file is there yet. Past the kernel's own bound the chain is a loop:
+// the link reached is replaced then, as a file would be.
+std::filesystem::path through_links(std::filesystem::path path) {
+  constexpr int kMaxLinks = 40;
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    std::error_code not_a_link;
+    auto target = std::filesystem::read_symlink(path, not_a_link);
+    if (not_a_link) return path;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path;
+}
+
+}  // namespace
 
 StoredJson read_json_file(const std::filesystem::path& path) {
   using Kind = StoredJson::Kind;
@@ -21,7 +40,7 @@ std::expected<void, std::string> write_json_file(const std::filesystem::path& pa
                                                  const nlohmann::json& value) {
   auto text = to_file_text(value);
   if (!text) return std::unexpected(text.error());
-  return write_file_atomically(path, *text);
+  return write_file_atomically(through_links(path), *text);
 }
 
 }  // namespace qs::storage

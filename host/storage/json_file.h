@@ -26,7 +26,8 @@ struct StoredJson {
 StoredJson read_json_file(const std::filesystem::path& path);
 
 // Atomically replaces the file with `value` in the host's text form (json_text.h),
-// through a temporary file of its own beside it (file_io.h).
+// through a temporary file of its own beside it (file_io.h). A symbolic link at `path`
+// stays: the file it leads to is the one replaced, so a setup kept elsewhere stays linked.
 std::expected<void, std::string> write_json_file(const std::filesystem::path& path,
                                                  const nlohmann::json& value);
 

@@ -24,23 +24,24 @@ int move_without_replacing(const char* from, const char* to) {
 
 }  // namespace
 
-std::string kept_name(const std::filesystem::path& path, std::time_t at, int attempt) {
+std::string kept_name(const std::filesystem::path& path, std::time_t at, int attempt, std::string_view why) {
   std::tm local{};
   ::localtime_r(&at, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string name = path.filename().string() + ".unreadable-" + stamp;
+  std::string name = path.filename().string() + "." + std::string(why) + "-" + stamp;
   if (attempt > 1) name += "-" + std::to_string(attempt);
   return name;
 }
 
 std::expected<std::filesystem::path, std::string> keep_aside(const std::filesystem::path& path,
-                                                             std::time_t at) {
+                                                             std::time_t at, std::string_view why) {
   bool can_link = true;
   for (int attempt = 1; attempt <= kKeptNamesPerSecond; ++attempt) {
-    const auto kept = path.parent_path() / kept_name(path, at, attempt);
-    // link() never replaces its target; directories and some file systems refuse it.
-    if (can_link && ::link(path.c_str(), kept.c_str()) == 0) return kept;
+    const auto kept = path.parent_path() / kept_name(path, at, attempt, why);
+    // A link never replaces its target; directories and some file systems refuse it. It
+    // is made to the file itself, so that a save through a symbolic link spares it.
+    if (can_link && ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), AT_SYMLINK_FOLLOW) == 0) return kept;
     if (can_link && errno != EEXIST) {
       if (errno == ENOENT) return std::unexpected(std::system_category().message(errno));
       can_link = false;

@@ -1,11 +1,13 @@
 #include "storage/storage_commands.h"
 
 #include <ctime>
+#include <system_error>
 
 #include "ipc/app_context.h"
 #include "ipc/registry.h"
 #include "ipc/serial_worker.h"
 #include "storage/config_dir.h"
+#include "storage/file_io.h"
 #include "storage/json_file.h"
 #include "storage/kept_file.h"
 
@@ -88,6 +90,19 @@ ipc::Reply save_config(AppContext& app, const json& config) {
   return json(nullptr);
 }
 
+// The page could not use all that config.json held: the file as it is gets a name of its
+// own before the page's first save replaces it. Null when there is none to keep.
+ipc::Reply keep_config_aside() {
+  auto dir = data_dir();
+  if (!dir) return std::unexpected(dir.error());
+  const auto path = *dir / kConfigFile;
+  std::error_code error;
+  if (!fs::exists(path, error)) return json(nullptr);
+  auto kept = keep_aside(path, std::time(nullptr), kBeforeRepair);
+  if (!kept) return std::unexpected("config.json could not be kept aside: " + kept.error());
+  return kept->filename().string();
+}
+
 ipc::Reply load_state(AppContext& app, const std::string& key) {
   auto dir = data_dir();
   if (!dir) return std::unexpected(dir.error());
@@ -119,6 +134,8 @@ std::shared_ptr<ipc::SerialWorker> register_storage_commands(ipc::Registry& regi
                 files});
   registry.add({"save_config", {{"cfg", ArgType::any}}, ipc::RunsOn::worker,
                 [&app](const ipc::Args& args) { return save_config(app, args.value("cfg")); }, {}, files});
+  registry.add({"keep_config_aside", {}, ipc::RunsOn::worker, [](const ipc::Args&) { return keep_config_aside(); },
+                {}, files});
   registry.add({"load_state", {{"key", ArgType::text}}, ipc::RunsOn::worker,
                 [&app](const ipc::Args& args) { return load_state(app, args.text("key")); }, {}, files});
   registry.add({"save_state", {{"key", ArgType::text}, {"value", ArgType::any}}, ipc::RunsOn::worker,
@@ -146,6 +163,12 @@ json read_state_member(std::string_view key) {
   if (found.kind != StoredJson::Kind::usable || !found.value.is_object()) return nullptr;
   const auto member = found.value.find(key);
   return member != found.value.end() ? *member : json(nullptr);
+}
+
+void remove_interrupted_saves() {
+  auto dir = data_dir();
+  if (!dir) return;
+  for (const char* file : {kConfigFile, kStateFile}) remove_stale_temporaries(*dir, fs::path(file).stem().native());
 }
 
 void load_config_cache(Shared& shared) {

@@ -27,9 +27,9 @@ inline constexpr const char* kFileKeptEvent = "file-kept-aside";
 // in the new one.
 inline constexpr const char* kStateKeptKey = "stateKeptAside";
 
-// load_config, save_config, load_state and save_state: on one serial worker, in the order
-// called; replies come back on the event loop. A file that is present but unusable is kept
-// aside before anything may replace it, and is then read as missing.
+// load_config, save_config, keep_config_aside, load_state and save_state: on one serial
+// worker, in the order called; replies come back on the event loop. A file that is present
+// but unusable is kept aside before anything may replace it, and is then read as missing.
 // Returns that worker, for the host's own edits.
 std::shared_ptr<ipc::SerialWorker> register_storage_commands(ipc::Registry& registry, AppContext& app);
 
@@ -49,6 +49,10 @@ void keep_in_state(AppContext& app, ipc::SerialWorker& files, std::string key, n
 // Start-up: a member of state.json, null when there is none or the file is unusable
 // (the window's load_state keeps such a file aside and says so).
 nlohmann::json read_state_member(std::string_view key);
+
+// Start-up, before any save: removes from the data folder the temporaries that saves of
+// config.json and state.json left when killed halfway.
+void remove_interrupted_saves();
 
 // Start-up: the configuration cache from config.json, null when there is no usable file.
 void load_config_cache(Shared& shared);

@@ -1,6 +1,6 @@
 // The user's setup and the mouse's original backup survive files cut short; the folder is
 // the user's alone; an export from the real window writes a file that imports back.
-import { chmodSync, existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { chmodSync, existsSync, lstatSync, mkdirSync, readdirSync, readFileSync, statSync, symlinkSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, beforeEach, expect, it } from "vitest";
 import { FAST_MOUSE, Session, until, type AppProcess } from "./harness";
@@ -47,6 +47,35 @@ function importFile(app: AppProcess, name: string, text: string): Promise<unknow
     document.querySelector(".opt-row[data-row=import] button").click();
   `);
 }
+
+it("a linked config.json it cannot use whole is kept as it was, told, and saved repaired through the link; killed saves' temporaries go", async () => {
+  const original = JSON.stringify({ profiles: { a: { id: "p1", name: "Arena", slot: 1 } }, deviceWrites: false });
+  const dotfiles = session.path("dotfiles");
+  mkdirSync(dotfiles, { recursive: true });
+  mkdirSync(data, { recursive: true });
+  writeFileSync(join(dotfiles, "quillspark.json"), original);
+  symlinkSync(join(dotfiles, "quillspark.json"), join(data, "config.json"));
+  writeFileSync(join(data, "config.Ab12Cd.tmp"), '{"half');
+  writeFileSync(join(data, "notes.Ab12Cd.tmp"), "not ours");
+
+  const app = session.launch([], FAST_MOUSE);
+  await app.ready();
+  await app.inLine();
+  const line = await until(async () => {
+    const shown = await app.eval<string[]>("return [...document.querySelectorAll('#stage .banner-line')].map((e) => e.textContent)");
+    return shown.find((text) => text.startsWith("Changed:")) ?? null;
+  }, 10_000, "the repair notice");
+  const keptAs = readdirSync(data).filter((n) => n.startsWith("config.json.before-repair-"));
+  expect(keptAs).toHaveLength(1);
+  expect(line).toBe(`Changed: the profile list was not a list and was replaced by the default profiles. The file as it was is kept as ${keptAs[0]}.`);
+  expect(readFileSync(join(data, keptAs[0]!), "utf8")).toBe(original);
+  expect(readdirSync(data)).not.toContain("config.Ab12Cd.tmp");
+  expect(readdirSync(data)).toContain("notes.Ab12Cd.tmp");
+
+  await until(() => stored("config.json").importedFromDevice === true, 10_000, "the repaired configuration saved");
+  expect(lstatSync(join(data, "config.json")).isSymbolicLink()).toBe(true);
+  expect(JSON.parse(readFileSync(join(dotfiles, "quillspark.json"), "utf8"))).toMatchObject({ importedFromDevice: true });
+});
 
 it("a cut config.json and a cut state.json are kept aside and told; the new backup says it is not the original; the folder is the user's alone", async () => {
   const cutConfig = '{"profiles": [{"id": "p1", "name": "Ga';

@@ -26,6 +26,10 @@ export function hostAccess(bridge: HostBridge): Access {
     hasHost: true,
     loadConfig: async () => (await bridge.invoke("load_config")) ?? null,
     saveConfig: (cfg) => call("save_config", { cfg }),
+    async keepConfigAside() {
+      const kept = await bridge.invoke("keep_config_aside");
+      return typeof kept === "string" ? kept : null;
+    },
     loadState: async (key) => (await bridge.invoke("load_state", { key })) ?? null,
     saveState: (key, value) => call("save_state", { key, value }),
     deviceStatus: async () => deviceStatusOf(await bridge.invoke("device_status")),

@@ -37,6 +37,17 @@ describe("local access: records", () => {
     expect(await access.loadState("mouseBackup")).toBeNull();
   });
 
+  it("keeps the stored configuration aside under a key of its own before a repaired one replaces it", async () => {
+    const storage = memoryStorage();
+    const access = localAccess(page("", storage));
+    expect(await access.keepConfigAside()).toBeNull();
+    await access.saveConfig({ profiles: {} });
+    const key = await access.keepConfigAside();
+    expect(key).toMatch(/^quillspark\.config\.v1\.before-repair-\d+$/);
+    await access.saveConfig({ profiles: [] });
+    expect(storage.items.get(key!)).toBe('{"profiles":{}}');
+  });
+
   it.each([["unreadable JSON", memoryStorage({ "quillspark.config.v1": "{oops" })], ["a failing storage", brokenStorage], ["no storage", null]])(
     "reads nothing and writes without failing with %s", async (_, storage) => {
       const access = localAccess(page("", storage));

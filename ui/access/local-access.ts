@@ -37,6 +37,13 @@ export function localAccess(env: PageEnv, sleep?: Sleep): Access {
     hasHost: false,
     loadConfig: async () => storage.read(CONFIG_STORAGE_KEY),
     saveConfig: async (cfg) => storage.write(CONFIG_STORAGE_KEY, cfg),
+    async keepConfigAside() {
+      const stored = storage.read(CONFIG_STORAGE_KEY);
+      if (stored === null) return null;
+      const key = `${CONFIG_STORAGE_KEY}.before-repair-${Date.now()}`;
+      storage.write(key, stored);
+      return key;
+    },
     loadState: async (key) => storage.read(STATE_STORAGE_PREFIX + key),
     saveState: async (key, value) => storage.write(STATE_STORAGE_PREFIX + key, value),
     deviceStatus: async () => ({

@@ -48,6 +48,8 @@ export interface Access {
   /** The stored configuration, or null when there is none. */
   loadConfig(): Promise<unknown>;
   saveConfig(cfg: unknown): Promise<void>;
+  /** Keeps the stored configuration as it is under a name of its own, before a save replaces it: that name, or null when none is stored. */
+  keepConfigAside(): Promise<string | null>;
   /** The state record under `key`, or null. */
   loadState(key: string): Promise<unknown>;
   saveState(key: string, value: unknown): Promise<void>;

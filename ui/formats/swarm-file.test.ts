@@ -85,6 +85,22 @@ describe("reading", () => {
     expect(read(bytes).macros.map((m) => [m.name, m.playback.gapMs])).toEqual([["First", 0x57000000], ["Next", 0]]);
   });
 
+  test.each([
+    [2, false],
+    [3, false],
+    [4, true],
+  ])("asked for at most 3 macros, a file of %i gives the first ones, and says whether it holds more", (count, more) => {
+    const records = Array.from({ length: count }, (_, i) => record({ name: `M${i}` }));
+    const result = readSwarmFile(file(group("G", ...records), group("H")), 3);
+    expect(result).toMatchObject({ ok: true, value: { groups: 2, more } });
+    expect(result.ok && result.value.macros.map((m) => m.name)).toEqual(["M0", "M1", "M2"].slice(0, count));
+  });
+
+  test("past the macros asked for, the rest of the file is not read", () => {
+    const cutAfterTheFourth = file(group("G", ...Array.from({ length: 5 }, () => record({})))).slice(0, -10);
+    expect(readSwarmFile(cutAfterTheFourth, 3)).toMatchObject({ ok: true, value: { more: true } });
+  });
+
   test("an empty group counts as a group", () => {
     expect(read(file(group("A"), group("B", record({}))))).toMatchObject({ groups: 2, macros: [{ group: "B" }] });
   });

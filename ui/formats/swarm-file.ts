@@ -36,6 +36,8 @@ export interface SwarmFile {
   groups: number;
   /** In file order: groups in order, records in order within each group. */
   macros: SwarmMacro[];
+  /** The file holds more macros than the reader was asked for: it stopped there. */
+  more: boolean;
 }
 
 /** Thrown with the reason the file is refused; caught below only. */
@@ -146,7 +148,7 @@ function macroAt(file: Reader, start: number, group: string, budget: Budget): Sw
   };
 }
 
-function parse(bytes: Uint8Array): Result<SwarmFile> {
+function parse(bytes: Uint8Array, maxMacros: number): Result<SwarmFile> {
   if (String.fromCharCode(...bytes.subarray(0, MAGIC.length)) !== MAGIC) return err("not a Swarm macro file");
   const file = new Reader(bytes);
   file.seek(MAGIC.length);
@@ -158,20 +160,24 @@ function parse(bytes: Uint8Array): Result<SwarmFile> {
     const group = file.text();
     const records = file.u32();
     for (let r = 0; r < records; r++) {
+      if (macros.length === maxMacros) return ok({ groups, macros, more: true });
       const length = file.u32();
       const start = file.at;
       macros.push(macroAt(file, start, group, budget));
       file.seek(start + length);
     }
   }
-  return ok({ groups, macros });
+  return ok({ groups, macros, more: false });
 }
 
-/** The groups and macros of a Swarm II macro file, or why it cannot be read. */
-export function readSwarmFile(bytes: Uint8Array): Result<SwarmFile> {
+/**
+ * The groups and macros of a Swarm II macro file, or why it cannot be read. At most
+ * `maxMacros` are read: the work stays proportional to what a caller can keep.
+ */
+export function readSwarmFile(bytes: Uint8Array, maxMacros = Infinity): Result<SwarmFile> {
   if (bytes.length > SWARM_MAX_BYTES) return err("file too large");
   try {
-    return parse(bytes);
+    return parse(bytes, maxMacros);
   } catch (e) {
     if (e instanceof Refused) return err(e.message);
     throw e;

@@ -5,6 +5,8 @@ import type { Bindings, Config, Macro, Playback, Profile } from "./types";
 
 export const DEFAULT_GROUP = "Quillspark";
 export const PROFILE_SLOTS = 5;
+/** Far more macros than anyone builds; what an import may bring the library up to. */
+export const MACRO_LIBRARY_MAX = 1000;
 
 export function factoryBindings(): Bindings {
   return Object.fromEntries(

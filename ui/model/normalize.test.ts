@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { BUTTONS, factoryAction } from "../formats";
 import { setLang } from "../i18n";
 import { defaultConfig, macroFromTemplate, newMacro } from "./defaults";
-import { configFromFile, normalizeConfig } from "./normalize";
+import { configFromFile, normalizeConfig, normalizeStored } from "./normalize";
 
 afterEach(() => setLang("en"));
 
@@ -154,5 +154,42 @@ describe("normalisation", () => {
   it("accepts a file with a profiles list", () => {
     const file = configFromFile({ profiles: [] });
     expect(file.ok && file.value.profiles).toHaveLength(5);
+  });
+});
+
+describe("what normalising a stored configuration drops or replaces", () => {
+  const profile = (slot: number) => ({ id: `p${slot}`, name: `P${slot}`, slot, bindings: {}, apps: [] });
+  const macro = (steps: unknown[] = []) => ({ id: "m1", name: "M", group: "G", steps, playback: { mode: "once", count: 1, gapMs: 0 } });
+  const action = { kind: "fn", id: "disable" };
+
+  it.each<[string, unknown, object[]]>([
+    ["profiles as an object", { profiles: { a: profile(1) } }, [{ kind: "profiles", n: 1 }]],
+    ["1000 profiles for 5 slots", { profiles: Array.from({ length: 1000 }, (_, i) => profile((i % 5) + 1)) }, [{ kind: "profilesOverSlots", n: 995 }]],
+    ["macros as text", { macros: "none", profiles: [profile(1)] }, [{ kind: "macros", n: 1 }]],
+    ["macros without a text id", { macros: [macro(), { name: "x" }, 7], profiles: [profile(1)] }, [{ kind: "macrosWithoutId", n: 2 }]],
+    ["steps without a type, and steps that are no list", { macros: [macro([{ t: "delay", ms: 5 }, { ms: 5 }]), { ...macro(), id: "m2", steps: {} }] }, [{ kind: "stepsWithoutType", n: 2 }]],
+    [
+      "actions without a kind, a button entry that is no object, and an unknown button",
+      { profiles: [{ ...profile(1), bindings: { right: { primary: { id: "x" }, shift: action }, middle: 3, wing: { primary: action } } }] },
+      [{ kind: "actionsUnread", n: 3 }],
+    ],
+  ])("%s", (_, raw, losses) => {
+    expect(normalizeStored(raw).losses).toEqual(losses);
+  });
+
+  it.each<[string, unknown]>([
+    ["nothing stored", null],
+    ["the default configuration", defaultConfig()],
+    ["an empty profile list and missing keys", { profiles: [], macros: [] }],
+    ["values it only corrects", { profiles: [{ ...profile(1), name: 5, slot: 9, apps: ["A.EXE", 3] }], activeProfileId: "gone", macros: [{ ...macro(), playback: { count: 0 } }] }],
+  ])("%s: nothing", (_, raw) => {
+    expect(normalizeStored(structuredClone(raw)).losses).toEqual([]);
+  });
+
+  it("gives the configuration the plain normalisation gives", () => {
+    const raw = { profiles: [profile(1), profile(1)], macros: [macro([{ t: "delay", ms: 5 }])] };
+    const { cfg } = normalizeStored(raw);
+    expect(cfg.profiles.map((p) => [p.id, p.slot])).toEqual([["p1", 1], ["p1", 2]]);
+    expect(cfg.macros.map((m) => m.steps.length)).toEqual([1]);
   });
 });

@@ -12,6 +12,19 @@ import type { Bindings, Config, Macro, MacroMode, Profile } from "./types";
 
 type Obj = Record<string, unknown>;
 
+/** What normalising dropped or replaced of what a stored configuration held, and how much. */
+export type ConfigLossKind = "profiles" | "profilesOverSlots" | "macros" | "macrosWithoutId" | "stepsWithoutType" | "actionsUnread";
+export interface ConfigLoss {
+  kind: ConfigLossKind;
+  n: number;
+}
+
+/** Told of each loss as it happens; the plain normalisation ignores them. */
+type Note = (kind: ConfigLossKind, n: number) => void;
+const ignore: Note = () => {};
+
+const present = (value: unknown) => value !== undefined && value !== null;
+
 const text = (value: unknown, fallback: string): string => (typeof value === "string" ? value : fallback);
 
 function atLeast(value: unknown, min: number, fallback: number): number {
@@ -19,20 +32,23 @@ function atLeast(value: unknown, min: number, fallback: number): number {
 }
 
 /** Steps are kept as stored (unknown kinds included) as long as they say what they are. */
-function normalizeSteps(value: unknown): MacroStep[] {
-  if (!Array.isArray(value)) return [];
-  return value
-    .filter((step): step is Obj => isObject(step) && typeof step.t === "string")
-    .map((step) => ({ ...step, id: text(step.id, newId("s")) }) as unknown as MacroStep);
+function normalizeSteps(value: unknown, note: Note): MacroStep[] {
+  if (!Array.isArray(value)) {
+    if (present(value)) note("stepsWithoutType", 1);
+    return [];
+  }
+  const steps = value.filter((step): step is Obj => isObject(step) && typeof step.t === "string");
+  if (steps.length < value.length) note("stepsWithoutType", value.length - steps.length);
+  return steps.map((step) => ({ ...step, id: text(step.id, newId("s")) }) as unknown as MacroStep);
 }
 
-function normalizeMacro(macro: Obj & { id: string }): Macro {
+function normalizeMacro(macro: Obj & { id: string }, note: Note): Macro {
   const playback = isObject(macro.playback) ? macro.playback : {};
   return {
     id: macro.id,
     name: text(macro.name, t("mac.untitled")),
     group: text(macro.group, DEFAULT_GROUP),
-    steps: normalizeSteps(macro.steps),
+    steps: normalizeSteps(macro.steps, note),
     playback: {
       mode: ("mode" in playback ? playback.mode : "once") as MacroMode,
       count: atLeast(playback.count, 1, 1),
@@ -46,15 +62,22 @@ function isAction(value: unknown): value is Action {
   return isObject(value) && typeof value.kind === "string";
 }
 
-function normalizeBindings(value: unknown): Bindings {
+function normalizeBindings(value: unknown, note: Note): Bindings {
   const bindings = factoryBindings();
   if (!isObject(value)) return bindings;
+  let unread = Object.keys(value).filter((id) => !Object.hasOwn(bindings, id)).length;
   for (const { id } of BUTTONS) {
     const stored = value[id];
-    if (!isObject(stored)) continue;
-    if (isAction(stored.primary)) bindings[id].primary = structuredClone(stored.primary);
-    if (isAction(stored.shift)) bindings[id].shift = structuredClone(stored.shift);
+    if (!isObject(stored)) {
+      if (present(stored)) unread++;
+      continue;
+    }
+    for (const layer of ["primary", "shift"] as const) {
+      if (isAction(stored[layer])) bindings[id][layer] = structuredClone(stored[layer]);
+      else if (present(stored[layer])) unread++;
+    }
   }
+  if (unread > 0) note("actionsUnread", unread);
   return bindings;
 }
 
@@ -67,13 +90,13 @@ export function normalizeApps(value: unknown): string[] {
 const isSlot = (value: unknown): value is number =>
   typeof value === "number" && Number.isInteger(value) && value >= 1 && value <= PROFILE_SLOTS;
 
-function normalizeProfile(value: unknown, position: number, slot: number): Profile {
+function normalizeProfile(value: unknown, position: number, slot: number, note: Note): Profile {
   const profile = isObject(value) ? value : {};
   return {
     id: text(profile.id, newId("p")),
     name: text(profile.name, profileName(position + 1)),
     slot,
-    bindings: normalizeBindings(profile.bindings),
+    bindings: normalizeBindings(profile.bindings, note),
     apps: normalizeApps(profile.apps),
   };
 }
@@ -84,7 +107,7 @@ function normalizeProfile(value: unknown, position: number, slot: number): Profi
  * taken one gets the first free slot. Profiles left without a free slot cannot exist on the
  * mouse and are dropped.
  */
-function profilesOf(stored: unknown[]): Profile[] {
+function profilesOf(stored: unknown[], note: Note): Profile[] {
   const taken = new Set<number>();
   const kept = stored.map((value) => {
     const slot = isObject(value) && isSlot(value.slot) ? value.slot : null;
@@ -93,10 +116,12 @@ function profilesOf(stored: unknown[]): Profile[] {
     return slot;
   });
   const free = Array.from({ length: PROFILE_SLOTS }, (_, i) => i + 1).filter((slot) => !taken.has(slot));
-  return stored.flatMap((value, position) => {
+  const profiles = stored.flatMap((value, position) => {
     const slot = kept[position] ?? free.shift();
-    return slot === undefined ? [] : [normalizeProfile(value, position, slot)];
+    return slot === undefined ? [] : [normalizeProfile(value, position, slot, note)];
   });
+  if (profiles.length < stored.length) note("profilesOverSlots", stored.length - profiles.length);
+  return profiles;
 }
 
 /** The primary action of `left` is always the left click: the mouse must stay usable. */
@@ -104,17 +129,20 @@ export function lockLeftClick(cfg: Config): void {
   for (const profile of cfg.profiles) profile.bindings.left.primary = { kind: "fn", id: "mouse.left" };
 }
 
-export function normalizeConfig(raw: unknown): Config {
+function normalizeWith(raw: unknown, note: Note): Config {
   const cfg = defaultConfig();
   if (!isObject(raw)) return cfg;
   const storedMacros = Array.isArray(raw.macros);
   if (Array.isArray(raw.macros)) {
-    cfg.macros = raw.macros
-      .filter((m): m is Obj & { id: string } => isObject(m) && typeof m.id === "string")
-      .map(normalizeMacro);
+    const macros = raw.macros.filter((m): m is Obj & { id: string } => isObject(m) && typeof m.id === "string");
+    if (macros.length < raw.macros.length) note("macrosWithoutId", raw.macros.length - macros.length);
+    cfg.macros = macros.map((m) => normalizeMacro(m, note));
+  } else if (present(raw.macros)) {
+    note("macros", 1);
   }
+  if (!Array.isArray(raw.profiles) && present(raw.profiles)) note("profiles", 1);
   if (Array.isArray(raw.profiles) && raw.profiles.length > 0) {
-    cfg.profiles = profilesOf(raw.profiles);
+    cfg.profiles = profilesOf(raw.profiles, note);
   } else if (storedMacros) {
     // The default profiles would otherwise point at a default macro the library no longer has.
     cfg.profiles = defaultProfiles(null);
@@ -132,6 +160,17 @@ export function normalizeConfig(raw: unknown): Config {
   cfg.deviceWrites = raw.deviceWrites === true;
   cfg.startWithWindows = raw.startWithWindows !== false;
   return cfg;
+}
+
+export function normalizeConfig(raw: unknown): Config {
+  return normalizeWith(raw, ignore);
+}
+
+/** The configuration, with what normalising it dropped or replaced, kind by kind. */
+export function normalizeStored(raw: unknown): { cfg: Config; losses: ConfigLoss[] } {
+  const counts = new Map<ConfigLossKind, number>();
+  const cfg = normalizeWith(raw, (kind, n) => counts.set(kind, (counts.get(kind) ?? 0) + n));
+  return { cfg, losses: [...counts].map(([kind, n]) => ({ kind, n })) };
 }
 
 /** A configuration file chosen for import must at least hold a list of profiles. */

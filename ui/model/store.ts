@@ -3,7 +3,7 @@ import { notifyAll } from "../shared/listeners";
 import { pageTimers, type Timers } from "../shared/timers";
 import type { Action, ButtonId, Layer } from "../formats";
 import { defaultConfig } from "./defaults";
-import { lockLeftClick, normalizeConfig } from "./normalize";
+import { lockLeftClick, normalizeConfig, normalizeStored, type ConfigLoss } from "./normalize";
 import { createOperations, firstMacroId, type MutateOptions, type StoreOperations } from "./operations";
 import { createSaveScheduler } from "./save-scheduler";
 import { holdsEasyShift } from "./slot-rules";
@@ -54,8 +54,8 @@ export interface Store extends StoreOperations {
   checkpoint(): void;
   undo(): boolean;
   redo(): boolean;
-  /** Takes the configuration read at start-up (anything; normalised here). */
-  load(raw: unknown): void;
+  /** Takes the configuration read at start-up (anything; normalised here); returns what that dropped or replaced. */
+  load(raw: unknown): ConfigLoss[];
   /** Saves now when a save is waiting (after the one writing, if any); resolves when none is left. */
   flush(): Promise<void>;
 }
@@ -180,11 +180,13 @@ export function createStore({ saveConfig, onSaveError, now = Date.now, timers = 
     undo: () => travel(history.undo(JSON.stringify(cfg))),
     redo: () => travel(history.redo(JSON.stringify(cfg))),
     load(raw) {
-      cfg = normalizeConfig(raw);
+      const loaded = normalizeStored(raw);
+      cfg = loaded.cfg;
       revision++;
       history.clear();
       select({ selMacro: firstMacroId(cfg), selProfile: cfg.activeProfileId });
       notifyAll(listeners);
+      return loaded.losses;
     },
     flush: saver.flush,
   };

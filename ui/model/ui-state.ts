@@ -1,4 +1,5 @@
 import type { ButtonId, Layer } from "../formats";
+import type { ConfigLoss } from "./normalize";
 
 export type Workspace = "assign" | "macros" | "profiles" | "tester";
 
@@ -13,8 +14,11 @@ export interface UiState {
   macroQuery: string;
   openCat: string | null;
   foldedGroups: string[];
-  /** Files the host kept aside this run because they could not be read, until the user dismisses the notice. */
-  keptFiles: ReadonlyArray<{ file: string; keptAs: string }>;
+  /**
+   * Files the host kept aside this run, until the user dismisses the notice: because they
+   * could not be read, or, with what it changed, before the repaired configuration is saved.
+   */
+  keptFiles: ReadonlyArray<{ file: string; keptAs: string; repaired?: readonly ConfigLoss[] }>;
 }
 
 export function startUi(): UiState {

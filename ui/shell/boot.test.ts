@@ -97,6 +97,59 @@ describe("boot", () => {
     expect(toasts.at(-1)).toBe("Your changes could not be saved · No space left on device");
   });
 
+  describe("a stored configuration it cannot use whole", () => {
+    const profile = (slot: number) => ({ id: `p${slot}`, name: `P${slot}`, slot, bindings: {}, apps: [] });
+    const bannerTexts = () => [...document.querySelectorAll(".banner-text")].map((b) => b.textContent);
+
+    it.each([
+      [
+        "profiles as an object",
+        { profiles: { a: profile(1) } },
+        "Changed: the profile list was not a list and was replaced by the default profiles.",
+      ],
+      [
+        "1000 profiles for 5 slots",
+        { profiles: Array.from({ length: 1000 }, (_, i) => profile((i % 5) + 1)) },
+        "Changed: 995 profile(s) beyond the mouse's 5 were dropped.",
+      ],
+    ])("%s: the file is kept aside before the first save, and the banner says what changed", async (_, stored, change) => {
+      host.config = stored;
+      await started();
+      const order = host.calls.map(([cmd]) => cmd);
+      expect(order).toContain("save_config");
+      expect(order.indexOf("keep_config_aside")).toBeLessThan(order.indexOf("save_config"));
+      expect(bannerTexts()).toContain(
+        `Part of your configuration file could not be used${change} The file as it was is kept as config.json.before-repair-20261215-231500.`,
+      );
+    });
+
+    it("in French too", async () => {
+      setLang("fr");
+      host.config = { profiles: { a: profile(1) }, macros: [{ id: "m1", steps: [{ ms: 3 }] }] };
+      await started();
+      expect(bannerTexts()).toContain(
+        "Une partie de votre fichier de configuration était inutilisable" +
+          "Modifié : 1 étape(s) de macro sans type supprimée(s); la liste des profils n'en était pas une et a été remplacée par les profils par défaut. " +
+          "Le fichier tel qu'il était est conservé sous le nom config.json.before-repair-20261215-231500.",
+      );
+    });
+
+    it("saves nothing over it when it cannot be kept aside, and says why", async () => {
+      host.config = { profiles: { a: profile(1) } };
+      host.fail("keep_config_aside", "config.json could not be kept aside: Read-only file system");
+      await started();
+      expect(host.commands("save_config")).toEqual([]);
+      expect(toasts).toContain("Your changes could not be saved · config.json could not be kept aside: Read-only file system");
+    });
+
+    it("a configuration it uses whole is neither kept aside nor told", async () => {
+      host.config = { profiles: [profile(1)] };
+      await started();
+      expect(host.commands("keep_config_aside")).toEqual([]);
+      expect(bannerTexts()).toEqual([]);
+    });
+  });
+
   it("starts nothing without the stored configuration, says why, and leaves the window buttons working", async () => {
     host.fail("load_config", "Not a directory");
     await expect(boot(PLUGS, document, host.access)).rejects.toBe("Not a directory");

@@ -14,7 +14,7 @@ import type { ShellContext } from "../views/shell-context";
 import { wireContextBar } from "./context-bar";
 import { installFileDrop } from "./file-drop";
 import { createRenderer, type Renderer } from "./render";
-import { listenKeptFiles } from "./kept-files";
+import { keepRepairedConfig, listenKeptFiles } from "./kept-files";
 import { installShortcuts } from "./shortcuts";
 import { findSkeleton } from "./skeleton";
 import { wireTitleBar, wireWindowButtons } from "./titlebar";
@@ -62,11 +62,14 @@ export async function boot(plugs: Plugs, doc: Document = document, access: Acces
     sk.stage.replaceChildren(emptyState({ icon: "warn", title: t("err.start"), text: failureText(errorText(error)) }));
     throw error;
   });
+  // Set when a stored file the page could not use whole cannot be kept aside.
+  let saveRefusal: string | null = null;
   const store = createStore({
-    saveConfig: (cfg) => access.saveConfig(cfg),
+    saveConfig: (cfg) => (saveRefusal === null ? access.saveConfig(cfg) : Promise.reject(saveRefusal)),
     onSaveError: (text) => toast(`${t("err.save")} · ${failureText(text)}`, { tone: "bad", icon: "warn" }),
   });
-  store.load(stored);
+  const losses = store.load(stored);
+  if (losses.length > 0) saveRefusal = await keepRepairedConfig(access, store, losses);
   showKeptFiles(store);
   const sync = createSyncEngine({ store, access });
   const updater = new Updater(access);

@@ -13,6 +13,9 @@ export interface TestHost {
   status: { connected: boolean; via: LinkVia; battery: number | null };
   swarm: boolean;
   state: Map<string, unknown>;
+  /** What load_config answers; keep_config_aside keeps it under the name `kept` gives. */
+  config: unknown;
+  kept: string;
   processes: Array<{ exe: string; startedAt: number }>;
   /** What auto_switch_state answers. */
   autoSwitch: unknown;
@@ -47,6 +50,8 @@ export function testHost(): TestHost {
     status: { connected: true, via: "wired", battery: 80 },
     swarm: false,
     state: new Map(),
+    config: null,
+    kept: "config.json.before-repair-20261215-231500",
     processes: [],
     autoSwitch: null,
     fail: (cmd, text, times = 1) => failures.set(cmd, Array<string>(times).fill(text)),
@@ -77,6 +82,10 @@ export function testHost(): TestHost {
         return host.processes;
       case "auto_switch_state":
         return host.autoSwitch;
+      case "load_config":
+        return structuredClone(host.config);
+      case "keep_config_aside":
+        return host.config === null ? null : host.kept;
       case "load_state":
         return structuredClone(host.state.get(args.key as string) ?? null);
       case "save_state":

@@ -295,6 +295,79 @@ TEST_F(StorageCommandsTest, TheHostsOwnEditsAreSavedInTurnBesideTheWindowsData) 
   EXPECT_EQ(read_state_member(kUiLangKey), nullptr);
 }
 
+// A user may keep the setup elsewhere (dotfiles) and link it into the data folder.
+TEST_F(StorageCommandsTest, ALinkedFileStaysALinkAndTheFileItLeadsToTakesTheSave) {
+  const auto dotfiles = home.root() / "dotfiles";
+  fs::create_directories(dotfiles);
+  ASSERT_TRUE(write_file_atomically(dotfiles / "quillspark.json", "{}"));
+  fs::create_directories(dir);
+  fs::create_symlink(dotfiles / "quillspark.json", dir / "config.json");
+  // Relative, through a second link, and leading to no file yet.
+  fs::create_symlink("../../dotfiles/state-link.json", dir / "state.json");
+  fs::create_symlink("quillspark-state.json", dotfiles / "state-link.json");
+
+  ASSERT_TRUE(call("save_config", {{"cfg", {{"a", 1}}}}));
+  ASSERT_TRUE(call("save_state", {{"key", "k"}, {"value", 2}}));
+
+  EXPECT_TRUE(fs::is_symlink(dir / "config.json"));
+  EXPECT_TRUE(fs::is_symlink(dir / "state.json"));
+  EXPECT_TRUE(fs::is_symlink(dotfiles / "state-link.json"));
+  EXPECT_EQ(file(dotfiles / "quillspark.json"), "{\n  \"a\": 1\n}");
+  EXPECT_EQ(file(dotfiles / "quillspark-state.json"), "{\n  \"k\": 2\n}");
+  EXPECT_EQ(names(), (std::vector<std::string>{"config.json", "state.json"}));
+  std::vector<std::string> beside;
+  for (const auto& entry : fs::directory_iterator(dotfiles)) beside.push_back(entry.path().filename().string());
+  std::ranges::sort(beside);
+  EXPECT_EQ(beside, (std::vector<std::string>{"quillspark-state.json", "quillspark.json", "state-link.json"}))
+      << "no temporary is left beside the linked files";
+  EXPECT_EQ(call("load_config"), json({{"a", 1}}));
+}
+
+// The page repairs a config.json it could not use whole; what it held survives its save.
+TEST_F(StorageCommandsTest, KeepConfigAsideKeepsTheFileAsItWasBeforeTheNextSave) {
+  EXPECT_EQ(call("keep_config_aside"), json(nullptr)) << "no file, nothing to keep";
+  EXPECT_EQ(names(), std::vector<std::string>{});
+
+  const std::string original = R"({"profiles": {"p": 1}})";
+  const auto dotfiles = home.root() / "dotfiles";
+  fs::create_directories(dotfiles);
+  ASSERT_TRUE(write_file_atomically(dotfiles / "quillspark.json", original));
+  fs::create_symlink(dotfiles / "quillspark.json", dir / "config.json");
+  auto reply = call("keep_config_aside");
+  ASSERT_TRUE(reply) << reply.error();
+  ASSERT_TRUE(reply->is_string());
+  const std::string kept_as = *reply;
+  EXPECT_THAT(kept_as, ::testing::MatchesRegex(R"(config\.json\.before-repair-[0-9]{8}-[0-9]{6})"));
+  ASSERT_TRUE(call("save_config", {{"cfg", {{"profiles", json::array()}}}}));
+
+  EXPECT_EQ(file(dir / kept_as), original) << "kept as it was, though the save went through the link";
+  EXPECT_EQ(file("config.json"), "{\n  \"profiles\": []\n}");
+  EXPECT_TRUE(fs::is_symlink(dir / "config.json"));
+  auto second = call("keep_config_aside");
+  ASSERT_TRUE(second) << second.error();
+  EXPECT_NE(*second, json(kept_as)) << "a second keep never replaces the first";
+  EXPECT_EQ(file(dir / kept_as), original);
+}
+
+TEST_F(StorageCommandsTest, StartUpRemovesTheTemporariesOfSavesKilledHalfwayAndNothingElse) {
+  put("config.json", "{}");
+  const auto make = [&](const char* name) { std::ofstream(dir / name) << "{\"half"; };
+  for (const char* stale : {"config.Ab12Cd.tmp", "state.zz99ZZ.tmp"}) make(stale);
+  const std::vector<std::string> others = {"config.Ab-2Cd.tmp", "config.Ab12C.tmp", "config.Ab12Cd.tmp.bak",
+                                           "config.tmp", "notes.Ab12Cd.tmp", "xconfig.Ab12Cd.tmp"};
+  for (const auto& name : others) make(name.c_str());
+  fs::create_directory(dir / "config.aaaaaa.tmp");
+  fs::create_symlink(dir / "config.json", dir / "state.bbbbbb.tmp");
+
+  remove_interrupted_saves();
+
+  auto expected = others;
+  expected.insert(expected.end(), {"config.aaaaaa.tmp", "config.json", "state.bbbbbb.tmp"});
+  std::ranges::sort(expected);
+  EXPECT_EQ(names(), expected);
+  EXPECT_EQ(file("config.json"), "{}");
+}
+
 TEST_F(StorageCommandsTest, StateKeysAreStoredSideBySide) {
   EXPECT_EQ(call("load_state", {{"key", "written"}}), nullptr);
   ASSERT_TRUE(call("save_state", {{"key", "written"}, {"value", json::object()}}));

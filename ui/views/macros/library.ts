@@ -22,11 +22,12 @@ export function libraryOf(macros: readonly Macro[], query: string, foldedGroups:
   const q = query.trim();
   const filtering = q !== "";
   const groups = new Map<string, LibraryGroup>();
+  const folded = new Set(foldedGroups);
   for (const macro of macros) {
     if (filtering && !foldMatch(macro.name, q) && !foldMatch(macro.group, q)) continue;
     let group = groups.get(macro.group);
     if (!group) {
-      group = { name: macro.group, macros: [], folded: !filtering && foldedGroups.includes(macro.group) };
+      group = { name: macro.group, macros: [], folded: !filtering && folded.has(macro.group) };
       groups.set(macro.group, group);
     }
     group.macros.push(macro);

@@ -3,7 +3,7 @@
 import { readSwarmFile, SWARM_MAX_BYTES } from "../../formats";
 import { t } from "../../i18n";
 import { toast } from "../../kit";
-import type { Store } from "../../model";
+import { MACRO_LIBRARY_MAX, type Store } from "../../model";
 import { toastWithUndo } from "../undo";
 import { pickFile } from "./files";
 import { planSwarmImport } from "./swarm-plan";
@@ -21,12 +21,18 @@ async function fileBytes(file: File): Promise<Uint8Array | null> {
 /** Adds the macros of a Swarm II macro file that the library lacks, and says what was done. */
 export async function importSwarmFile(store: Store, file: File): Promise<void> {
   const bytes = await fileBytes(file);
-  const read = bytes ? readSwarmFile(bytes) : null;
+  // A file holding more than the library can is refused without reading the rest.
+  const read = bytes ? readSwarmFile(bytes, MACRO_LIBRARY_MAX) : null;
   if (!read?.ok) {
     toast(`${t("imp.bad")} — ${t("imp.hint")}`, { tone: "bad", icon: "warn" });
     return;
   }
-  const { added, skipped } = planSwarmImport(store.cfg.macros, read.value.macros);
+  const plan = planSwarmImport(store.cfg.macros, read.value);
+  if (!plan.ok) {
+    toast(plan.error, { tone: "bad", icon: "warn" });
+    return;
+  }
+  const { added, skipped } = plan.value;
   if (added.length > 0) store.addMacros(added);
   store.setUi({
     ws: "macros",

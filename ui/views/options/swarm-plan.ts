@@ -1,7 +1,9 @@
 // Which macros of a Swarm II file join the library: those whose group and name are not
 // both those of a library macro already, with fresh ids, in file order.
-import type { SwarmMacro } from "../../formats";
-import { newId, withStepIds, type Macro } from "../../model";
+import type { SwarmFile } from "../../formats";
+import { formatNumber, t } from "../../i18n";
+import { MACRO_LIBRARY_MAX, newId, withStepIds, type Macro } from "../../model";
+import { err, ok, type Result } from "../../shared/result";
 
 export interface SwarmPlan {
   added: Macro[];
@@ -10,10 +12,14 @@ export interface SwarmPlan {
 
 const identity = (m: { group: string; name: string }) => JSON.stringify([m.group, m.name]);
 
-export function planSwarmImport(library: readonly Macro[], read: readonly SwarmMacro[]): SwarmPlan {
+/** The macros to add, or, when they would take the library past its bound, why none are. */
+export function planSwarmImport(library: readonly Macro[], read: SwarmFile): Result<SwarmPlan> {
   const present = new Set(library.map(identity));
-  const fresh = read.filter((m) => !present.has(identity(m)));
-  return {
+  const fresh = read.macros.filter((m) => !present.has(identity(m)));
+  if (read.more || library.length + fresh.length > MACRO_LIBRARY_MAX) {
+    return err(t("imp.tooMany", { max: formatNumber(MACRO_LIBRARY_MAX) }));
+  }
+  return ok({
     added: fresh.map((m) => ({
       id: newId("m"),
       name: m.name,
@@ -22,6 +28,6 @@ export function planSwarmImport(library: readonly Macro[], read: readonly SwarmM
       playback: { ...m.playback },
       runOn: "device",
     })),
-    skipped: read.length - fresh.length,
-  };
+    skipped: read.macros.length - fresh.length,
+  });
 }
