@@ -65,6 +65,7 @@ int run_call(const Call& call, const system::SingleInstance& instance, const std
                            {reply.error().text}));
     }
   }
+  if (!reply && reply.error().untrusted) return fail(err, reply.error().text);
   if (!reply) {
     return fail(err, say(lang, "Quillspark did not answer ({})", "Quillspark n'a pas répondu ({})",
                          {reply.error().text}));

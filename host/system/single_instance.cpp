@@ -239,7 +239,7 @@ gboolean SingleInstance::on_incoming(GSocketService*, GSocketConnection* connect
 std::expected<json, SingleInstance::AskError> SingleInstance::ask(const json& request, AskOptions options) const {
   // No folder yet: nobody runs. One that is there must be trusted before a word is sent.
   if (std::error_code none; std::filesystem::exists(lock_path_.parent_path(), none)) {
-    if (auto trusted = trusted_files(); !trusted) return std::unexpected(AskError{false, trusted.error()});
+    if (auto trusted = trusted_files(); !trusted) return std::unexpected(AskError{false, trusted.error(), true});
   }
   GRef<GSocketAddress> address(g_unix_socket_address_new(socket_path_.c_str()));
   GRef<GSocketClient> client(g_socket_client_new());
@@ -257,7 +257,7 @@ std::expected<json, SingleInstance::AskError> SingleInstance::ask(const json& re
   }
   if (!connection) return std::unexpected(AskError{true, failure});
   if (auto holder = check_holder(socket_path_, peer_user(connection.get()), options.holder_uid); !holder) {
-    return std::unexpected(AskError{false, holder.error()});
+    return std::unexpected(AskError{false, holder.error(), true});
   }
 
   const std::string line = line_of(request);

@@ -78,6 +78,8 @@ class SingleInstance {
     // Nobody listens: no holder runs (or it is still starting).
     bool unreachable = false;
     std::string text;
+    // Nothing was sent: the folder, a file in it or the holder is not the user's own.
+    bool untrusted = false;
   };
   // Sends `request` to the holder and returns its reply line, parsed. Nothing is sent
   // through a folder, a lock or a socket that is not the user's own, nor to a holder

@@ -3,7 +3,7 @@
 import { execFile } from "node:child_process";
 import { connect } from "node:net";
 import { createInterface } from "node:readline";
-import { mkdirSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
+import { chmodSync, mkdirSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { APP, FAST_MOUSE, Session, until, type AppProcess } from "./harness";
@@ -202,6 +202,19 @@ describe("with no Quillspark running", () => {
     expect(ran.code).toBe(2);
     expect(ran.stderr).toContain("quillspark: unknown option “--bogus”\nUsage: quillspark [--hidden]\n");
     expect(lockHolders(session.path("runtime", "com.dervel.quillspark.lock"))).toHaveLength(0);
+  });
+
+  it("neither starts nor asks anything through a runtime folder open to others", async () => {
+    const runtime = session.path("runtime");
+    chmodSync(runtime, 0o777);
+    try {
+      const ran = await quillspark(["status"]);
+      expect(ran.code).toBe(1);
+      expect(ran.stderr).toBe(`quillspark: the runtime folder ${runtime} is open to other users (mode 0777): make it yours alone (chmod 700 ${runtime}) or set XDG_RUNTIME_DIR to a folder only you can write to\n`);
+      expect(lockHolders(session.path("runtime", "com.dervel.quillspark.lock"))).toHaveLength(0);
+    } finally {
+      chmodSync(runtime, 0o700);
+    }
   });
 
   it("starts it hidden and answers once it listens", async () => {

@@ -231,6 +231,7 @@ TEST(SingleInstanceTest, AFolderOpenToOthersIsNeitherHeldNorAsked) {
   const auto reply = beside_loop([&] { return later.ask({{"cmd", "status"}}); });
   ASSERT_FALSE(reply.has_value());
   EXPECT_FALSE(reply.error().unreachable) << "nothing is started in its place";
+  EXPECT_TRUE(reply.error().untrusted);
   EXPECT_EQ(reply.error().text, claimed.error());
   EXPECT_EQ(heard, 0);
 }
@@ -247,6 +248,7 @@ TEST(SingleInstanceTest, AHolderRunByAnotherUserIsToldNothing) {
   const auto reply = beside_loop([&] { return first.ask({{"cmd", "status"}}, {.holder_uid = ::getuid() + 1}); });
   ASSERT_FALSE(reply.has_value());
   EXPECT_FALSE(reply.error().unreachable);
+  EXPECT_TRUE(reply.error().untrusted);
   EXPECT_NE(reply.error().text.find("is run by"), std::string::npos) << reply.error().text;
   EXPECT_NE(reply.error().text.find("not by you: nothing was sent to it"), std::string::npos) << reply.error().text;
   EXPECT_EQ(heard, 0);
