@@ -54,8 +54,10 @@ std::expected<void, std::string> check_own_file(const std::filesystem::path& fil
   struct stat info{};
   if (::stat(file.c_str(), &info) != 0 || info.st_uid == user) return {};
   return std::unexpected(in_system_language(
-      "{} belongs to {}, left by Quillspark run as that user: remove it (sudo rm {}) and try again",
-      "{} appartient à {}, laissé par Quillspark lancé sous cet utilisateur : supprimez-le (sudo rm {}) et réessayez",
+      "{} belongs to {}, from Quillspark run as that user: quit that one if it still runs, remove the file "
+      "(sudo rm {}) and try again",
+      "{} appartient à {}, venant de Quillspark lancé sous cet utilisateur : quittez celui-ci s'il tourne encore, "
+      "supprimez le fichier (sudo rm {}) et réessayez",
       {file.native(), user_name(info.st_uid), file.native()}));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -254,6 +255,22 @@ TEST(SingleInstanceTest, AHolderRunByAnotherUserIsToldNothing) {
   EXPECT_EQ(heard, 0);
 }
 
+TEST(SingleInstanceTest, ALockLeftByAnotherUserIsNamedAtOnce) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes root";
+  testing::TempDir dir;
+  const auto lock = dir.path() / "app.lock";
+  std::ofstream(lock) << "";
+  ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+  SingleInstance later(dir.path(), "app");
+  const auto claimed = later.claim();
+  ASSERT_FALSE(claimed.has_value());
+  EXPECT_NE(claimed.error().find(lock.string() + " belongs to "), std::string::npos) << claimed.error();
+  const auto reply = later.ask({{"cmd", "status"}}, {.connect_wait = std::chrono::seconds(30)});
+  ASSERT_FALSE(reply.has_value());
+  EXPECT_TRUE(reply.error().untrusted) << "said at once, not after waiting for a start";
+  EXPECT_EQ(reply.error().text, claimed.error());
+}
+
 TEST(RuntimeTrustTest, SaysWhoseFileOrFolderItIsAndWhatToDo) {
   testing::TempDir dir;
   const auto lock = dir.path() / "app.lock";
@@ -268,7 +285,8 @@ TEST(RuntimeTrustTest, SaysWhoseFileOrFolderItIsAndWhatToDo) {
       {check_own_file(lock, ::getuid()), ""},
       {check_own_file(dir.path() / "missing.lock", other), ""},
       {check_own_file(lock, other),
-       ", left by Quillspark run as that user: remove it (sudo rm " + lock.string() + ") and try again"},
+       ", from Quillspark run as that user: quit that one if it still runs, remove the file (sudo rm " + lock.string() +
+           ") and try again"},
       {check_runtime_folder(dir.path(), other),
        "the runtime folder " + dir.path().string() + " belongs to "},
       {check_holder(dir.path() / "app.sock", std::nullopt, ::getuid()), "is run by an unknown user, not by you"},
