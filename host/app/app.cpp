@@ -12,6 +12,7 @@
 #include "app/remote_requests.h"
 #include "app/resident_events.h"
 #include "app/window_process.h"
+#include "cli/cli_client.h"
 #include "cli/cli_main.h"
 #include "core/gref.h"
 #include "core/profile_switch.h"
@@ -44,11 +45,14 @@ bool started_hidden(int argc, char** argv) {
 }
 
 // A later launch only brings the running window forward; its arguments are ignored.
+// One the command line started leaves it as it is: the command will reach it.
 // Returns whether this process is the first.
 bool claim_instance(system::SingleInstance& instance) {
+  const bool for_command = cli::take_started_for_command();
   auto claimed = instance.claim();
   if (!claimed) fatal(claimed.error());
   if (*claimed == system::SingleInstance::Claim::first) return true;
+  if (for_command) return false;
   auto shown = instance.ask({{"cmd", "show"}});
   if (shown && !shown->contains("error")) return false;
   const std::string why = shown ? shown->value("error", "") : shown.error().text;

@@ -3,14 +3,13 @@
 #include <string_view>
 
 #include "build_version.h"
-#include "system/system_language.h"
+#include "cli/cli_usage.h"
 
 namespace qs {
 namespace {
 
+// What follows the usage lines.
 constexpr const char* kHelpEnglish =
-    "Usage: quillspark [--hidden]\n"
-    "       quillspark COMMAND [--json]\n"
     "Configures the KONE XP Air gaming mouse: buttons, macros, profiles.\n"
     "\n"
     "  --hidden   start in the tray without showing the window\n"
@@ -30,8 +29,6 @@ constexpr const char* kHelpEnglish =
     "Starting Quillspark while it runs shows its window.\n";
 
 constexpr const char* kHelpFrench =
-    "Utilisation : quillspark [--hidden]\n"
-    "              quillspark COMMANDE [--json]\n"
     "Configure la souris de jeu KONE XP Air : boutons, macros, profils.\n"
     "\n"
     "  --hidden   démarrer dans la zone de notification sans afficher la fenêtre\n"
@@ -60,7 +57,9 @@ std::optional<int> answer_command_line(int argc, char** argv, std::FILE* out) {
       return 0;
     }
     if (argument == "--help") {
-      std::fputs(system::system_language() == "fr" ? kHelpFrench : kHelpEnglish, out);
+      const cli::Lang lang = cli::environment_language();
+      std::fputs(cli::usage_synopsis(lang).data(), out);
+      std::fputs(lang == cli::Lang::fr ? kHelpFrench : kHelpEnglish, out);
       return 0;
     }
   }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/window_process.h"
+#include "cli/cli_path.h"
 #include "ipc/app_context.h"
 #include "ipc/registry.h"
 #include "storage/file_io.h"
@@ -43,6 +44,12 @@ std::string import_reason(const std::string& reason, Lang lang) {
   return reason;
 }
 
+json path_result(const std::string& path) {
+  json result = json::object();
+  cli::put_path(result, path);
+  return result;
+}
+
 std::string not_a_configuration(const std::string& path, const std::string& reason, Lang lang) {
   return say(lang, "{} is not a Quillspark configuration file ({})",
              "{} n'est pas un fichier de configuration Quillspark ({})", {path, reason});
@@ -60,10 +67,7 @@ void RemoteRequests::handle(const json& request, Respond respond) {
   Reply done = [respond](PageResult result) {
     respond(result ? json{{"ok", *result}} : json{{"error", result.error()}});
   };
-  const auto text_member = [&](std::string_view key) -> std::string {
-    const auto it = request.find(key);
-    return it != request.end() && it->is_string() ? it->get<std::string>() : "";
-  };
+  const std::string path = cli::path_in(request).value_or("");
   if (command == "show") {
     app_.show_main_window();
     done(json(nullptr));
@@ -76,11 +80,11 @@ void RemoteRequests::handle(const json& request, Respond respond) {
     ask_page("cli.setAutoSwitch(" + to_js(enabled) + ")", lang, [enabled, done](PageResult result) {
       done(result ? PageResult(json{{"enabled", enabled}}) : result);
     });
-  } else if ((command == "export" || command == "import") && std::filesystem::path(text_member("path")).is_absolute()) {
+  } else if ((command == "export" || command == "import") && std::filesystem::path(path).is_absolute()) {
     if (command == "export") {
-      export_config(text_member("path"), lang, std::move(done));
+      export_config(path, lang, std::move(done));
     } else {
-      import_config(text_member("path"), lang, std::move(done));
+      import_config(path, lang, std::move(done));
     }
   } else {
     done(std::unexpected(say(lang, "request not understood: update Quillspark", "requête incomprise : mettez Quillspark à jour")));
@@ -143,10 +147,17 @@ void RemoteRequests::profile(const json& request, Lang lang, Reply done) {
     if (!found) return done(found);
     if (!found->is_object() || !(*found)["id"].is_string()) return done(std::unexpected(missing));
     const std::string id = (*found)["id"].get<std::string>();
+    const std::string shown = to_js((*found)["slot"]) + " · " + (*found).value("name", "");
     // As a click on the tray's item: the mouse switches, then the window follows.
-    tray_.pick_profile(id, [this, lang, id, done] {
-      ask_page("cli.savedActiveProfile()", lang, [id, lang, done](PageResult active) {
-        if (active && (!active->is_object() || active->value("id", json()) != json(id))) {
+    tray_.pick_profile(id, [this, lang, id, shown, done] {
+      ask_page("cli.savedActiveProfile()", lang, [id, shown, lang, done](PageResult active) {
+        if (!active) {
+          // The switch is done; only the file lags behind, and the user must know both.
+          return done(std::unexpected(say(lang, "switched to profile {}, but it could not be saved in config.json ({})",
+                                          "passé au profil {}, mais il n'a pas pu être enregistré dans config.json ({})",
+                                          {shown, active.error()})));
+        }
+        if (!active->is_object() || active->value("id", json()) != json(id)) {
           return done(std::unexpected(say(lang, "the window did not take the profile", "la fenêtre n'a pas pris le profil")));
         }
         done(active);
@@ -162,7 +173,7 @@ void RemoteRequests::export_config(const std::string& path, Lang lang, Reply don
     if (auto written = storage::write_file_atomically(path, text->get_ref<const std::string&>()); !written) {
       return done(std::unexpected(say(lang, "cannot write {}: {}", "impossible d'écrire {} : {}", {path, written.error()})));
     }
-    done(json{{"path", path}});
+    done(path_result(path));
   });
 }
 
@@ -183,7 +194,7 @@ void RemoteRequests::import_config(const std::string& path, Lang lang, Reply don
       const json reason = imported->value("error", json("?"));
       return done(std::unexpected(not_a_configuration(path, import_reason(reason.is_string() ? reason.get<std::string>() : "?", lang), lang)));
     }
-    done(json{{"path", path}});
+    done(path_result(path));
   });
 }
 

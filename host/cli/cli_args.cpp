@@ -4,6 +4,8 @@
 #include <charconv>
 #include <vector>
 
+#include "cli/cli_path.h"
+
 namespace qs::cli {
 namespace {
 
@@ -29,7 +31,9 @@ std::expected<json, std::string> file_request(std::string_view command, std::str
                                               const std::filesystem::path& cwd) {
   std::filesystem::path path(file);
   if (path.is_relative()) path = cwd / path;
-  return json{{"cmd", command}, {"path", path.lexically_normal().string()}};
+  json request{{"cmd", command}};
+  put_path(request, path.lexically_normal().native());
+  return request;
 }
 
 std::expected<json, std::string> request_for(std::string_view command, std::span<const std::string_view> operands,
@@ -84,14 +88,15 @@ Parsed parse_arguments(std::span<const std::string_view> args, Lang lang, const 
       positional.push_back(arg);
     }
   }
-  if (positional.empty()) {
-    if (json_output) return std::unexpected(say(lang, "--json goes with a command", "--json accompagne une commande"));
-    return std::nullopt;
-  }
+  // A mistyped option must not start the window as if it were not there.
   for (const std::string_view option : options) {
     if (option != "--hidden") {
       return std::unexpected(say(lang, "unknown option “{}”", "option inconnue « {} »", {option}));
     }
+  }
+  if (positional.empty()) {
+    if (json_output) return std::unexpected(say(lang, "--json goes with a command", "--json accompagne une commande"));
+    return std::nullopt;
   }
   auto request = request_for(positional.front(), std::span(positional).subspan(1), lang, cwd);
   if (!request) return std::unexpected(request.error());

@@ -21,7 +21,7 @@ struct Call {
 };
 
 // The arguments after the program's name. Nothing when they start the application
-// (no sub-command: "--hidden" and the toolkit's own options), a call, or a usage error
+// (no sub-command, at most "--hidden"), a call, or a usage error
 // in `lang`. Relative file names are resolved against `cwd`, since the holder may run
 // elsewhere.
 std::expected<std::optional<Call>, std::string> parse_arguments(std::span<const std::string_view> args, Lang lang,

@@ -24,8 +24,11 @@ std::expected<void, std::string> start_hidden(const std::filesystem::path& execu
   // it outlives this process; its own session keeps it away from this terminal.
   const auto flags = static_cast<GSpawnFlags>(G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDOUT_TO_DEV_NULL |
                                               G_SPAWN_STDERR_TO_DEV_NULL);
+  gchar** env = g_environ_setenv(g_get_environ(), kStartedForCommandVariable, "1", TRUE);
   GError* error = nullptr;
-  if (!g_spawn_async(nullptr, argv, nullptr, flags, [](gpointer) { ::setsid(); }, nullptr, nullptr, &error)) {
+  const gboolean spawned = g_spawn_async(nullptr, argv, env, flags, [](gpointer) { ::setsid(); }, nullptr, nullptr, &error);
+  g_strfreev(env);
+  if (!spawned) {
     std::string text = error->message;
     g_clear_error(&error);
     return std::unexpected(text);
@@ -40,6 +43,12 @@ int fail(std::FILE* err, const std::string& text) {
 
 }  // namespace
 
+bool take_started_for_command() {
+  const bool marked = g_getenv(kStartedForCommandVariable) != nullptr;
+  g_unsetenv(kStartedForCommandVariable);
+  return marked;
+}
+
 int run_call(const Call& call, const system::SingleInstance& instance, const std::filesystem::path& executable,
              Lang lang, std::FILE* out, std::FILE* err) {
   json request = call.request;
@@ -50,12 +59,13 @@ int run_call(const Call& call, const system::SingleInstance& instance, const std
       return fail(err, say(lang, "Quillspark could not be started ({})", "Quillspark n'a pas pu démarrer ({})",
                            {started.error()}));
     }
-    reply = instance.ask(request, kStartWait);
+    reply = instance.ask(request, {.connect_wait = kStartWait});
     if (!reply && reply.error().unreachable) {
       return fail(err, say(lang, "Quillspark did not start in time ({})", "Quillspark n'a pas démarré à temps ({})",
                            {reply.error().text}));
     }
   }
+  if (!reply && reply.error().untrusted) return fail(err, reply.error().text);
   if (!reply) {
     return fail(err, say(lang, "Quillspark did not answer ({})", "Quillspark n'a pas répondu ({})",
                          {reply.error().text}));

@@ -8,6 +8,7 @@
 
 #include "build_settings.h"
 #include "cli/cli_client.h"
+#include "cli/cli_usage.h"
 #include "system/own_executable.h"
 #include "system/single_instance.h"
 
@@ -20,7 +21,7 @@ std::optional<int> run_command_line(int argc, char** argv) {
   const auto cwd = std::filesystem::current_path(no_cwd);
   auto call = parse_arguments(args, lang, cwd);
   if (!call) {
-    std::fprintf(stderr, "quillspark: %s\n%s", call.error().c_str(),
+    std::fprintf(stderr, "quillspark: %s\n%s%s", call.error().c_str(), usage_synopsis(lang).data(),
                  say(lang, "Try “quillspark --help”.\n", "Essayez « quillspark --help ».\n").c_str());
     return 2;
   }

@@ -12,19 +12,7 @@ Lang lang_from_code(std::string_view code) { return code == "fr" ? Lang::fr : La
 
 std::string say(Lang lang, std::string_view english, std::string_view french,
                 std::initializer_list<std::string_view> values) {
-  const std::string_view pattern = lang == Lang::fr ? french : english;
-  std::string text;
-  auto value = values.begin();
-  for (std::size_t at = 0; at < pattern.size();) {
-    const auto hole = pattern.find("{}", at);
-    if (hole == std::string_view::npos || value == values.end()) {
-      text.append(pattern.substr(at));
-      break;
-    }
-    text.append(pattern.substr(at, hole - at)).append(*value++);
-    at = hole + 2;
-  }
-  return text;
+  return system::fill_in(lang == Lang::fr ? french : english, values);
 }
 
 }  // namespace qs::cli

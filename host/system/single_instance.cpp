@@ -3,14 +3,19 @@
 #include <fcntl.h>
 #include <gio/gunixsocketaddress.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <utility>
+
+#include "system/runtime_trust.h"
 
 namespace qs::system {
 namespace {
@@ -27,25 +32,60 @@ std::string gerror_text(GError* error) {
 
 std::string line_of(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace) + "\n"; }
 
-bool same_user(GSocketConnection* connection, uid_t uid) {
+// The user running the process at the other end, as the kernel tells it.
+std::optional<uid_t> peer_user(GSocketConnection* connection) {
   GRef<GCredentials> credentials(g_socket_get_credentials(g_socket_connection_get_socket(connection), nullptr));
-  return credentials && g_credentials_get_unix_user(credentials.get(), nullptr) == uid;
+  if (!credentials) return std::nullopt;
+  const uid_t uid = g_credentials_get_unix_user(credentials.get(), nullptr);
+  return uid == static_cast<uid_t>(-1) ? std::nullopt : std::optional(uid);
 }
+
+}  // namespace
+
+// Counts the peers held: at the limit the service stops accepting, and starts again as
+// soon as one ends.
+struct PeerGate {
+  GSocketService* service;  // null once the instance is gone
+  std::size_t max_peers;
+  std::function<void(std::size_t)> on_full;
+  std::size_t held = 0;
+  bool warned = false;
+
+  void enter() {
+    if (++held < max_peers) return;
+    g_socket_service_stop(service);
+    if (!std::exchange(warned, true) && on_full) on_full(max_peers);
+  }
+  void leave() {
+    if (--held < max_peers && service != nullptr) g_socket_service_start(service);
+  }
+};
+
+namespace {
 
 // One peer's connection on the holder's side: its request is read in chunks on the
 // main loop, then answered once.
 struct Peer {
   GRef<GSocketConnection> connection;
   std::shared_ptr<const SingleInstance::Handler> handler;
+  std::shared_ptr<PeerGate> gate;
   GRef<GCancellable> cancellable{g_cancellable_new()};
   std::string received;
   std::string reply;
   std::array<char, 16 * 1024> chunk{};
   guint timeout = 0;
 
+  Peer(GRef<GSocketConnection> accepted, std::shared_ptr<const SingleInstance::Handler> heard,
+       std::shared_ptr<PeerGate> held)
+      : connection(std::move(accepted)), handler(std::move(heard)), gate(std::move(held)) {
+    gate->enter();
+  }
+  Peer(const Peer&) = delete;
+  Peer& operator=(const Peer&) = delete;
   ~Peer() {
     if (timeout != 0) g_source_remove(timeout);
     g_io_stream_close(G_IO_STREAM(connection.get()), nullptr, nullptr);
+    gate->leave();
   }
 };
 using PeerRef = std::shared_ptr<Peer>;
@@ -99,10 +139,22 @@ void read_more(const PeerRef& peer) {
 
 }  // namespace
 
+std::size_t default_max_peers() {
+  constexpr std::size_t kMost = 1024;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kMost;
+  return std::clamp<std::size_t>(limit.rlim_cur / 4, 1, kMost);
+}
+
+void warn_peers_wait(std::size_t max_peers) {
+  std::fprintf(stderr, "quillspark: %zu connections to the command socket at once; later ones wait\n", max_peers);
+}
+
 SingleInstance::SingleInstance(std::filesystem::path folder, std::string name)
     : lock_path_(folder / (name + ".lock")), socket_path_(folder / (name + ".sock")) {}
 
 SingleInstance::~SingleInstance() {
+  if (gate_) gate_->service = nullptr;
   if (service_) {
     g_socket_service_stop(service_.get());
     g_socket_listener_close(G_SOCKET_LISTENER(service_.get()));
@@ -112,10 +164,19 @@ SingleInstance::~SingleInstance() {
   }
 }
 
+std::expected<void, std::string> SingleInstance::trusted_files() const {
+  if (auto folder = check_runtime_folder(lock_path_.parent_path(), ::getuid()); !folder) return folder;
+  if (auto lock = check_own_file(lock_path_, ::getuid()); !lock) return lock;
+  return check_own_file(socket_path_, ::getuid());
+}
+
 std::expected<SingleInstance::Claim, std::string> SingleInstance::claim() {
   std::error_code error;
-  std::filesystem::create_directories(lock_path_.parent_path(), error);
-  if (error) return std::unexpected("cannot create " + lock_path_.parent_path().string() + ": " + error.message());
+  const auto folder = lock_path_.parent_path();
+  // A folder made here is this user's alone.
+  if (std::filesystem::create_directories(folder, error)) ::chmod(folder.c_str(), 0700);
+  if (error) return std::unexpected("cannot create " + folder.string() + ": " + error.message());
+  if (auto trusted = trusted_files(); !trusted) return std::unexpected(trusted.error());
   UniqueFd lock(::open(lock_path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
   if (!lock) return std::unexpected("cannot open " + lock_path_.string() + ": " + std::strerror(errno));
   if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
@@ -133,6 +194,8 @@ std::expected<void, std::string> SingleInstance::bind_socket() {
   ::unlink(socket_path_.c_str());
   service_.reset(g_socket_service_new());
   g_socket_service_stop(service_.get());
+  // Peers over the limit wait in the kernel's queue, not in this process.
+  g_socket_listener_set_backlog(G_SOCKET_LISTENER(service_.get()), 128);
   GRef<GSocketAddress> address(g_unix_socket_address_new(socket_path_.c_str()));
   GError* error = nullptr;
   const gboolean added = g_socket_listener_add_address(G_SOCKET_LISTENER(service_.get()), address.get(),
@@ -148,15 +211,16 @@ std::expected<void, std::string> SingleInstance::bind_socket() {
 void SingleInstance::listen(Handler handler, ListenOptions options) {
   if (!service_) return;
   handler_ = std::make_shared<const Handler>(std::move(handler));
-  options_ = options;
+  gate_ = std::make_shared<PeerGate>(PeerGate{service_.get(), options.max_peers, options.on_full});
+  options_ = std::move(options);
   g_socket_service_start(service_.get());
 }
 
 gboolean SingleInstance::on_incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer data) {
   auto* self = static_cast<SingleInstance*>(data);
   // Another user's process is not heard at all: the connection closes unread.
-  if (!self->handler_ || !same_user(connection, self->options_.peer_uid)) return FALSE;
-  auto peer = std::make_shared<Peer>(GRef<GSocketConnection>::share(connection), self->handler_);
+  if (!self->handler_ || peer_user(connection) != self->options_.peer_uid) return FALSE;
+  auto peer = std::make_shared<Peer>(GRef<GSocketConnection>::share(connection), self->handler_, self->gate_);
   // The pending read holds the peer, and the peer removes this timer when it ends:
   // cancelling the read on time-out ends the peer.
   peer->timeout = g_timeout_add(
@@ -172,13 +236,15 @@ gboolean SingleInstance::on_incoming(GSocketService*, GSocketConnection* connect
   return TRUE;
 }
 
-std::expected<json, SingleInstance::AskError> SingleInstance::ask(const json& request,
-                                                                  std::chrono::milliseconds connect_wait,
-                                                                  std::chrono::seconds reply_wait) const {
+std::expected<json, SingleInstance::AskError> SingleInstance::ask(const json& request, AskOptions options) const {
+  // No folder yet: nobody runs. One that is there must be trusted before a word is sent.
+  if (std::error_code none; std::filesystem::exists(lock_path_.parent_path(), none)) {
+    if (auto trusted = trusted_files(); !trusted) return std::unexpected(AskError{false, trusted.error(), true});
+  }
   GRef<GSocketAddress> address(g_unix_socket_address_new(socket_path_.c_str()));
   GRef<GSocketClient> client(g_socket_client_new());
-  g_socket_client_set_timeout(client.get(), static_cast<guint>(reply_wait.count()));
-  const auto give_up = std::chrono::steady_clock::now() + connect_wait;
+  g_socket_client_set_timeout(client.get(), static_cast<guint>(options.reply_wait.count()));
+  const auto give_up = std::chrono::steady_clock::now() + options.connect_wait;
   GRef<GSocketConnection> connection;
   std::string failure;
   for (;;) {
@@ -190,6 +256,9 @@ std::expected<json, SingleInstance::AskError> SingleInstance::ask(const json& re
     std::this_thread::sleep_for(kConnectPause);
   }
   if (!connection) return std::unexpected(AskError{true, failure});
+  if (auto holder = check_holder(socket_path_, peer_user(connection.get()), options.holder_uid); !holder) {
+    return std::unexpected(AskError{false, holder.error(), true});
+  }
 
   const std::string line = line_of(request);
   std::string received;

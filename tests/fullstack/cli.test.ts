@@ -1,7 +1,10 @@
 // The command line against a running Quillspark on the emulated mouse: what it prints,
 // its exit codes, and what it changes in the mouse and in config.json.
 import { execFile } from "node:child_process";
-import { readdirSync, readFileSync, readlinkSync, writeFileSync } from "node:fs";
+import { connect } from "node:net";
+import { createInterface } from "node:readline";
+import { chmodSync, mkdirSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { APP, FAST_MOUSE, Session, until, type AppProcess } from "./harness";
 
@@ -118,6 +121,8 @@ describe("with Quillspark running", () => {
     [["import", "missing.json"], 1, "cannot read {home}/missing.json: No such file or directory"],
     [["auto", "maybe"], 2, "auto needs on or off, not “maybe”"],
     [["frobnicate"], 2, "unknown command “frobnicate”"],
+    [["--hidde"], 2, "unknown option “--hidde”"],
+    [["--bogus"], 2, "unknown option “--bogus”\nUsage: quillspark [--hidden]\n"],
   ])("refuses %j with exit code %i and changes nothing", async (args, code, message) => {
     writeFileSync(session.path("home", "not-config.json"), "[]");
     writeFileSync(session.path("home", "broken.json"), "{ profiles:");
@@ -138,6 +143,42 @@ describe("with Quillspark running", () => {
     expect([ran.code, ran.stderr]).toEqual([1, "quillspark: aucun profil ne s'appelle « Nope »\n"]);
   });
 
+  it("exports and imports file names that are not UTF-8, byte for byte", async () => {
+    const home = session.path("home");
+    // Bash gives the program the raw bytes; node would send UTF-8.
+    const inBash = (script: string) => new Promise<Ran>((resolve) => {
+      execFile("bash", ["-c", script, APP], { cwd: home, env: { ...session.env, ...FAST_MOUSE, QUILLSPARK_SIM_STATE: stateFile } },
+        (error, stdout, stderr) => resolve({ code: error ? Number(error.code ?? -1) : 0, stdout, stderr }));
+    });
+    const names = () => readdirSync(home, { encoding: "buffer" }).map((name) => name.toString("latin1"));
+    expect((await inBash(`exec "$0" export $'caf\\xe9.json'`)).code).toBe(0);
+    expect(names()).toContain("caf\xe9.json");
+    expect(names()).not.toContain("caf\xef\xbf\xbd.json");
+
+    // The name the bytes would become in UTF-8 is another file, which must not be read.
+    writeFileSync(join(home, "x\uFFFD.json"), "[]");
+    const imported = await inBash(`cp $'caf\\xe9.json' $'x\\xe9.json' && exec "$0" import $'x\\xe9.json'`);
+    expect([imported.code, imported.stderr]).toEqual([0, ""]);
+  });
+
+  it("says the profile switched but was not saved when config.json cannot be written", async () => {
+    const saved = readFileSync(configFile, "utf8");
+    const fifth = profileIn(5);
+    // Not even root can rename a file over a directory that holds something.
+    rmSync(configFile);
+    mkdirSync(join(configFile, "in-the-way"), { recursive: true });
+    try {
+      const ran = await quillspark(["profile", "5"]);
+      expect(ran.code).toBe(1);
+      expect(ran.stderr).toMatch(/^quillspark: switched to profile 5 · .*, but it could not be saved in config\.json \(.+\)\n$/);
+      expect(ran.stderr).toContain(` · ${fifth.name}, `);
+      expect(mouseProfile()).toBe(4);
+    } finally {
+      rmSync(configFile, { recursive: true });
+      writeFileSync(configFile, saved);
+    }
+  });
+
   it("shows the window, with or without a session bus", async () => {
     expect(await quillspark(["show"], { DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent" })).toEqual({ code: 0, stdout: "", stderr: "" });
     await until(async () => (await app.window()).visible, 10_000, "the window to show");
@@ -156,10 +197,58 @@ describe("with no Quillspark running", () => {
     await session.stop();
   });
 
+  it("refuses an unknown option with the usage, starting nothing", async () => {
+    const ran = await quillspark(["--bogus"]);
+    expect(ran.code).toBe(2);
+    expect(ran.stderr).toContain("quillspark: unknown option “--bogus”\nUsage: quillspark [--hidden]\n");
+    expect(lockHolders(session.path("runtime", "com.dervel.quillspark.lock"))).toHaveLength(0);
+  });
+
+  it("neither starts nor asks anything through a runtime folder open to others", async () => {
+    const runtime = session.path("runtime");
+    chmodSync(runtime, 0o777);
+    try {
+      const ran = await quillspark(["status"]);
+      expect(ran.code).toBe(1);
+      expect(ran.stderr).toBe(`quillspark: the runtime folder ${runtime} is open to other users (mode 0777): make it yours alone (chmod 700 ${runtime}) or set XDG_RUNTIME_DIR to a folder only you can write to\n`);
+      expect(lockHolders(session.path("runtime", "com.dervel.quillspark.lock"))).toHaveLength(0);
+    } finally {
+      chmodSync(runtime, 0o700);
+    }
+  });
+
   it("starts it hidden and answers once it listens", async () => {
     const ran = await quillspark(["status", "--json"]);
     expect([ran.code, ran.stderr]).toEqual([0, ""]);
     expect(JSON.parse(ran.stdout)).toMatchObject({ device: { connected: true }, profile: { slot: 1 } });
     expect(lockHolders(session.path("runtime", "com.dervel.quillspark.lock"))).toHaveLength(1);
+  });
+});
+
+describe("with several commands at once and no Quillspark running", () => {
+  beforeAll(async () => {
+    session = await Session.start();
+    stateFile = session.path("mouse.json");
+  });
+  afterAll(async () => {
+    for (const pid of lockHolders(session.path("runtime", "com.dervel.quillspark.lock"))) process.kill(-pid, "SIGKILL");
+    await session.stop();
+  });
+
+  it("starts one Quillspark, which stays hidden", async () => {
+    // The one that starts takes the test control with it, to be asked about its window.
+    const control = session.path("runtime", "control.sock");
+    const ran = await Promise.all([1, 2, 3].map(() => quillspark(["status", "--json"], { QUILLSPARK_TEST_CONTROL: control })));
+    expect(ran.map((r) => [r.code, r.stderr])).toEqual([[0, ""], [0, ""], [0, ""]]);
+    expect(lockHolders(session.path("runtime", "com.dervel.quillspark.lock"))).toHaveLength(1);
+    const window = await new Promise<{ ok: { visible: boolean } }>((resolve, reject) => {
+      const socket = connect(control, () => socket.write(JSON.stringify({ window: true }) + "\n"));
+      socket.on("error", reject);
+      createInterface({ input: socket }).once("line", (line) => {
+        socket.destroy();
+        resolve(JSON.parse(line) as { ok: { visible: boolean } });
+      });
+    });
+    expect(window.ok.visible).toBe(false);
   });
 });

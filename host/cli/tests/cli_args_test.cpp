@@ -1,4 +1,5 @@
 #include "cli/cli_args.h"
+#include "cli/cli_path.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,12 @@ TEST(CliArgsTest, ParsesEachCommandLine) {
   const std::vector<Case> cases = {
       {{}, nullptr},
       {{"--hidden"}, nullptr},
-      {{"--display=:1"}, nullptr},
+      {{"--hidden", "--hidden"}, nullptr},
+      {{"--hidde"}, nullptr, "unknown option “--hidde”"},
+      {{"--bogus"}, nullptr, "unknown option “--bogus”"},
+      {{"--hidden", "--display=:1"}, nullptr, "unknown option “--display=:1”"},
+      {{"-version"}, nullptr, "unknown option “-version”"},
+      {{"--Help"}, nullptr, "unknown option “--Help”"},
       {{"status"}, {{"cmd", "status"}}},
       {{"status", "--json"}, {{"cmd", "status"}}, "", true},
       {{"--json", "show"}, {{"cmd", "show"}}, "", true},
@@ -44,6 +50,9 @@ TEST(CliArgsTest, ParsesEachCommandLine) {
       {{"export", "setup.json"}, {{"cmd", "export"}, {"path", "/home/ann/setup.json"}}},
       {{"import", "../b/./c.json"}, {{"cmd", "import"}, {"path", "/home/b/c.json"}}},
       {{"import", "/tmp/x.json"}, {{"cmd", "import"}, {"path", "/tmp/x.json"}}},
+      {{"export", "café.json"}, {{"cmd", "export"}, {"path", "/home/ann/café.json"}}},
+      {{"export", "caf\xe9.json"},
+       {{"cmd", "export"}, {"path", "/home/ann/caf\uFFFD.json"}, {"pathBytes", "L2hvbWUvYW5uL2NhZukuanNvbg=="}}},
       {{"import"}, nullptr, "import needs a file name"},
       {{"export", ""}, nullptr, "export needs a file name"},
       {{"status", "now"}, nullptr, "too many arguments for status"},
@@ -67,6 +76,19 @@ TEST(CliArgsTest, ParsesEachCommandLine) {
       EXPECT_EQ((*parsed)->json_output, c.json_output);
     }
   }
+}
+
+TEST(CliArgsTest, AFileNameReachesTheHolderByteForByte) {
+  for (const std::string_view name : {"/home/ann/setup.json", "/home/ann/été ☃.json", "/tmp/caf\xe9.json",
+                                      "/tmp/x\xff\xfe.json", "/tmp/x\xef\xbf\xbd.json"}) {
+    const std::vector<std::string_view> args = {"import", name};
+    const auto parsed = parse_arguments(args, Lang::en, "/");
+    ASSERT_TRUE(parsed.has_value() && parsed->has_value()) << name;
+    // As the request line travels.
+    const std::string line = (*parsed)->request.dump(-1, ' ', false, json::error_handler_t::replace);
+    EXPECT_EQ(path_in(json::parse(line)), std::string(name));
+  }
+  EXPECT_EQ(path_in(json{{"cmd", "status"}}), std::nullopt);
 }
 
 TEST(CliArgsTest, UsageErrorsSpeakTheUsersLanguage) {
