@@ -4,17 +4,21 @@
 
 #include "core/host_config.h"
 #include "ipc/app_context.h"
+#include "tray/tray_menu.h"
 
 namespace qs::tray {
 namespace {
 
 using nlohmann::json;
 
-// The slot of the first profile with this id, when there is one.
+// The slot of the first listed profile with this id, when there is one.
 std::optional<std::uint8_t> profile_slot(const json& config, std::string_view id) {
-  const HostConfig read = read_host_config(config);
-  const ProfileConfig* profile = read.profile(id);
-  return profile != nullptr ? std::optional(profile->slot) : std::nullopt;
+  if (id.empty()) return std::nullopt;
+  // Only ids and slots are looked at: the language of the names does not matter.
+  for (const ProfileConfig& profile : listed_profiles(read_host_config(config), "")) {
+    if (profile.id == id) return profile.slot;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
