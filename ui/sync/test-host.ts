@@ -16,6 +16,8 @@ export interface TestHost {
   processes: Array<{ exe: string; startedAt: number }>;
   /** What auto_switch_state answers. */
   autoSwitch: unknown;
+  /** What kept_tables answers. */
+  kept: unknown;
   /** The next `times` calls of the command fail with the text. */
   fail(cmd: string, text: string, times?: number): void;
   /** The command waits until the returned function is called. */
@@ -49,6 +51,7 @@ export function testHost(): TestHost {
     state: new Map(),
     processes: [],
     autoSwitch: null,
+    kept: null,
     fail: (cmd, text, times = 1) => failures.set(cmd, Array<string>(times).fill(text)),
     hold(cmd) {
       let release!: () => void;
@@ -77,6 +80,8 @@ export function testHost(): TestHost {
         return host.processes;
       case "auto_switch_state":
         return host.autoSwitch;
+      case "kept_tables":
+        return host.kept;
       case "load_state":
         return structuredClone(host.state.get(args.key as string) ?? null);
       case "save_state":
