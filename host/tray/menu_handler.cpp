@@ -25,9 +25,8 @@ std::optional<std::uint8_t> profile_slot(const json& config, std::string_view id
 
 void pick_profile(std::string profile_id, AppContext& app, const ProfileSwitch& switch_profile,
                   ipc::SerialWorker& switches, std::function<void()> done) {
-  auto slot = app.shared()
-                  .config.with([&](json& config) { return profile_slot(config, profile_id); })
-                  .value_or(std::nullopt);
+  // A poisoned configuration reads as none, as the menu shows it.
+  auto slot = profile_slot(app.shared().config.copy().value_or(json(nullptr)), profile_id);
   switches.post([&app, switch_profile, slot, profile_id = std::move(profile_id), done = std::move(done)] {
     if (slot) switch_profile(profile_index(*slot));
     app.emit("tray-profile", {{"profileId", profile_id}});

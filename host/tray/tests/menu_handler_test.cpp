@@ -118,7 +118,9 @@ TEST_F(MenuHandlerTest, FirstStartProfilesSwitchBeforeAnyConfiguration) {
 TEST_F(MenuHandlerTest, PoisonedConfigurationStillTells) {
   qs::testing::poison(app.shared().config);
   click("profile:p1");
-  EXPECT_EQ(actions, (std::vector<std::string>{R"({"name":"tray-profile","payload":{"profileId":"p1"}})"}));
+  click("profile:slot-2");
+  EXPECT_EQ(actions, (std::vector<std::string>{R"({"name":"tray-profile","payload":{"profileId":"p1"}})", "switch 1",
+                                               R"({"name":"tray-profile","payload":{"profileId":"slot-2"}})"}));
 }
 
 }  // namespace

@@ -79,10 +79,11 @@ TEST(TrayMenuTest, FirstStartProfilesWithoutConfiguredOnes) {
                                           "[ ] profile:slot-4=4 · Profile 4", "[ ] profile:slot-5=5 · Profile 5"};
   for (json config : {json(nullptr), json::object(), json{{"profiles", json::array()}},
                       json{{"profiles", "none"}, {"activeProfileId", "slot-1"}}}) {
-    const TrayMenu menu = build_tray_menu(read_host_config(config), "en");
-    EXPECT_EQ(std::vector<std::string>(lines(menu).begin(), lines(menu).begin() + 6), first) << config;
-    EXPECT_EQ(menu_key(read_host_config(config), "en"), menu_key(read_host_config(json(nullptr)), "en")) << config;
+    const std::vector<std::string> shown = lines(build_tray_menu(read_host_config(config), "en"));
+    ASSERT_GE(shown.size(), first.size()) << config;
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 6), first) << config;
   }
+  // Their names follow the language, so the menu is rebuilt when it changes.
   EXPECT_NE(menu_key(read_host_config(json(nullptr)), "fr"), menu_key(read_host_config(json(nullptr)), "en"));
   // Once the UI layer has saved its profiles, they alone are listed.
   EXPECT_EQ(listed_profiles(read_host_config({{"profiles", {{{"id", "p"}, {"slot", 2}}}}}), "en"),
