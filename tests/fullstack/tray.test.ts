@@ -54,8 +54,8 @@ describe("tray icon", () => {
     await activate(session, item);
     await app.ready();
     await app.inLine();
-    const saved = JSON.parse(readFileSync(config, "utf8")) as { importedFromDevice: boolean; profiles: { name: string }[] };
-    expect(saved.importedFromDevice).toBe(true);
-    expect(saved.profiles.map((p) => p.name)).toEqual(["Profile 1", "Profile 2", "Profile 3", "Profile 4", "Profile 5"]);
+    const saved = () => JSON.parse(readFileSync(config, "utf8")) as { importedFromDevice: boolean; profiles: { name: string }[] };
+    await until(() => existsSync(config) && saved().importedFromDevice, 10_000, "the imported configuration saved");
+    expect(saved().profiles.map((p) => p.name)).toEqual(["Profile 1", "Profile 2", "Profile 3", "Profile 4", "Profile 5"]);
   });
 });
