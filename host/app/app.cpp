@@ -20,12 +20,14 @@
 #include "ipc/registry.h"
 #include "ipc/serial_worker.h"
 #include "mouse/commands.h"
+#include "mouse/mouse_knowledge.h"
 #include "mouse/status_poller.h"
 #include "mouse/switch_profile.h"
 #include "procwatch/auto_switch.h"
 #include "procwatch/procwatch_commands.h"
 #include "storage/storage_commands.h"
 #include "system/own_executable.h"
+#include "system/resume_watch.h"
 #include "system/single_instance.h"
 #include "system/system_commands.h"
 #include "tray/icon_theme.h"
@@ -105,10 +107,12 @@ void run_app(int argc, char** argv, AppExtras extras) {
   // One listing for the commands and the automatic switch.
   auto processes = std::make_shared<procwatch::ProcessWatch>();
   GuardedDevice device;
+  // What the pages read from the mouse, for the next one, while nothing may have changed it.
+  mouse::MouseKnowledge knowledge;
   auto files = storage::register_storage_commands(registry, app);
-  procwatch::register_procwatch_commands(registry, processes);
+  procwatch::register_procwatch_commands(registry, processes, [&knowledge] { knowledge.raise(); });
   system::register_system_commands(registry);
-  mouse::register_mouse_commands(registry, app, device);
+  mouse::register_mouse_commands(registry, app, device, knowledge);
   auto updates_ahead = update::register_update_commands(registry, app);
   tray::register_tray_commands(registry, app, [&app, files](const std::string& lang) {
     storage::keep_in_state(app, *files, storage::kUiLangKey, lang);
@@ -155,6 +159,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
   if (auto started = mouse::start_status_poller(app, device); !started) fatal(started.error());
   if (auto started = procwatch::start_auto_switch(app, switch_profile, processes); !started) fatal(started.error());
   check_updates_hourly(app, window, std::move(updates_ahead));
+  system::watch_resumes([&knowledge] { knowledge.raise(); });
   if (extras.after_setup) extras.after_setup(app, window);
 
   g_main_loop_run(loop);

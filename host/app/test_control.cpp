@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "core/gref.h"
 #include "app/window_process.h"
+#include "core/gref.h"
+#include "sim/emulator.h"
 
 namespace qs {
 namespace {
@@ -30,6 +31,15 @@ void reply(Connection* c, const json& message) {
 
 void read_next(Connection* c);
 
+// What the emulated mouse was sent so far.
+json mouse_counters() {
+  constexpr std::uint8_t kTableCommand = 0x47;
+  std::size_t table_frames = 0;
+  const auto frames = sim::sent_frames();
+  for (const auto& frame : frames) table_frames += frame.bytes[2] == kTableCommand;
+  return {{"frames", frames.size()}, {"tableFrames", table_frames}};
+}
+
 void on_line(GObject* source, GAsyncResult* result, gpointer data) {
   auto* c = static_cast<Connection*>(data);
   gsize length = 0;
@@ -48,6 +58,11 @@ void on_line(GObject* source, GAsyncResult* result, gpointer data) {
     c->window->state(answered);
   } else if (request.contains("eval") && request["eval"].is_string()) {
     c->window->run_script(request["eval"].get<std::string>(), answered);
+  } else if (request.contains("mouse")) {
+    answered(mouse_counters());
+  } else if (request.contains("replug")) {
+    sim::replug_all();
+    answered(json(nullptr));
   } else if (request.contains("save")) {
     c->window->answer_save(request["save"], answered);
   } else {

@@ -12,6 +12,9 @@ class WindowProcess;
 //                              process's pid, null when none runs
 //   {"eval": "<body>"}         the result of an async function body run in the UI (a
 //                              hidden window starts when none runs)
+//   {"mouse": true}            the emulated mouse's counters: "frames" sent to it so
+//                              far, "tableFrames" among them carried a button table
+//   {"replug": true}           the emulated mouse unplugged and plugged back in
 //   {"save": "<path>" | null}  answers the save dialog waiting in the window with that
 //                              path, or cancels it; the reply is the name it suggested,
 //                              or null when no dialog was waiting

@@ -6,6 +6,7 @@
 #include "ipc/app_context.h"
 #include "ipc/registry.h"
 #include "mouse/device_slot.h"
+#include "mouse/mouse_knowledge.h"
 #include "mouse/operations.h"
 #include "mouse/status.h"
 #include "mouse/switch_profile.h"
@@ -25,12 +26,14 @@ const ipc::ArgSpec kBytes{"bytes", ArgType::bytes};
 
 // Runs `op` (Transport& -> std::expected<T, std::string>) on the mouse within
 // `budget_ms`, unless `refused` turns it down once the mouse is held, and turns its
-// result into the command's reply.
+// result into the command's reply. The link it runs on is told to `knowledge` first.
 template <class Op, class ToJson>
-Reply on_mouse(AppContext& app, GuardedDevice& device, std::uint32_t budget_ms, Op op, ToJson to_json, const Refusal& refused = {}) {
+Reply on_mouse(AppContext& app, GuardedDevice& device, MouseKnowledge& knowledge, std::uint32_t budget_ms, Op op,
+               ToJson to_json, const Refusal& refused = {}) {
   auto result = with_mouse(
       device,
       [&](OpenMouse& mouse) {
+        knowledge.see_link(mouse.opening);
         Transport wire(mouse, app.sleeper(), budget_ms);
         return op(wire);
       },
@@ -51,9 +54,16 @@ OnBlock progress(AppContext& app) {
   };
 }
 
+json kept_reply(const MouseKnowledge::Kept& kept) {
+  json tables = nullptr;
+  if (kept.tables) tables = json(*kept.tables);
+  return {{"epoch", kept.epoch}, {"tables", tables}};
+}
+
 }  // namespace
 
-void register_mouse_commands(ipc::Registry& registry, AppContext& app, GuardedDevice& device) {
+void register_mouse_commands(ipc::Registry& registry, AppContext& app, GuardedDevice& device,
+                             MouseKnowledge& knowledge) {
   // Checked when the write is asked for, and again once it holds the mouse: a write
   // still waiting when the user turns writing off never goes out.
   auto writes_gate = [&app](const Args&) { return writes_refused(app.shared()); };
@@ -68,18 +78,23 @@ void register_mouse_commands(ipc::Registry& registry, AppContext& app, GuardedDe
                 {}, lane});
 
   registry.add({"read_button_table", {kProfile}, ipc::RunsOn::worker,
-                [&app, &device](const Args& args) {
+                [&app, &device, &knowledge](const Args& args) {
                   return on_mouse(
-                      app, device, read_budget(kButtonTableSize),
-                      [&](Transport& wire) { return read_button_table(wire, args.byte("profile")); },
+                      app, device, knowledge, read_budget(kButtonTableSize),
+                      [&](Transport& wire) {
+                        const std::uint64_t under = knowledge.epoch();
+                        auto table = read_button_table(wire, args.byte("profile"));
+                        if (table) knowledge.keep_table(args.byte("profile"), *table, under);
+                        return table;
+                      },
                       [](const Bytes& table) { return json(table); });
                 },
                 {}, lane});
 
   registry.add({"read_macro_slot", {kProfile, kKey}, ipc::RunsOn::worker,
-                [&app, &device](const Args& args) {
+                [&app, &device, &knowledge](const Args& args) {
                   return on_mouse(
-                      app, device, read_budget(kMacroStructSize),
+                      app, device, knowledge, read_budget(kMacroStructSize),
                       [&](Transport& wire) {
                         return read_macro_slot(wire, args.byte("profile"), args.byte("key"));
                       },
@@ -88,10 +103,12 @@ void register_mouse_commands(ipc::Registry& registry, AppContext& app, GuardedDe
                 {}, lane});
 
   registry.add({"write_button_table", {kProfile, kBytes}, ipc::RunsOn::worker,
-                [&app, &device, writes_off](const Args& args) {
+                [&app, &device, &knowledge, writes_off](const Args& args) {
                   return on_mouse(
-                      app, device, write_budget(kButtonTableSize),
+                      app, device, knowledge, write_budget(kButtonTableSize),
                       [&](Transport& wire) {
+                        // Even a refused or failed write may leave the table half written.
+                        knowledge.forget_table(args.byte("profile"));
                         return write_button_table(wire, args.byte("profile"), args.bytes("bytes"),
                                                   progress(app));
                       },
@@ -100,9 +117,9 @@ void register_mouse_commands(ipc::Registry& registry, AppContext& app, GuardedDe
                 writes_gate, lane});
 
   registry.add({"write_macro_slot", {kProfile, kKey, kBytes}, ipc::RunsOn::worker,
-                [&app, &device, writes_off](const Args& args) {
+                [&app, &device, &knowledge, writes_off](const Args& args) {
                   return on_mouse(
-                      app, device, write_budget(kMacroStructSize),
+                      app, device, knowledge, write_budget(kMacroStructSize),
                       [&](Transport& wire) {
                         return write_macro_slot(wire, args.byte("profile"), args.byte("key"),
                                                 args.bytes("bytes"), progress(app));
@@ -110,6 +127,17 @@ void register_mouse_commands(ipc::Registry& registry, AppContext& app, GuardedDe
                       null_reply, writes_off);
                 },
                 writes_gate, lane});
+
+  // What the page may take instead of reading the mouse: the link is looked at first, so a
+  // mouse gone or opened anew since the tables were read raises the epoch and forgets them.
+  registry.add({"kept_tables", {}, ipc::RunsOn::worker,
+                [&device, &knowledge](const Args&) -> Reply {
+                  (void)device.with([&](DeviceSlot& slot) {
+                    knowledge.see_link(slot ? std::optional(slot->opening) : std::nullopt);
+                  });
+                  return kept_reply(knowledge.kept());
+                },
+                {}, lane});
 
   registry.add({"set_active_profile", {kProfile}, ipc::RunsOn::worker,
                 [&app, &device](const Args& args) -> Reply {

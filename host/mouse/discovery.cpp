@@ -1,6 +1,7 @@
 #include "mouse/discovery.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -60,7 +61,8 @@ std::expected<OpenMouse, std::string> open_mouse() {
   const Candidate& chosen = candidates.front();
   HidDevicePtr device(hid_open_path(chosen.path.c_str()));
   if (!device) return std::unexpected("open: " + hid_text(hid_error(nullptr)));
-  return OpenMouse{std::move(device), chosen.target, chosen.link};
+  static std::atomic<std::uint64_t> openings{0};
+  return OpenMouse{std::move(device), chosen.target, chosen.link, ++openings};
 }
 
 }  // namespace qs::mouse

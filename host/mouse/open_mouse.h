@@ -28,6 +28,9 @@ struct OpenMouse {
   HidDevicePtr device;
   std::uint8_t target = 0;
   LinkKind link = LinkKind::wired;
+  // Which discovery opened it, counted from 1 in this process: another number means
+  // the link went down or changed in between.
+  std::uint64_t opening = 0;
 };
 
 // The mouse while it is open: empty until discovered, and again after any failure.

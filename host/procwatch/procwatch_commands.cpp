@@ -11,7 +11,8 @@ using nlohmann::json;
 // The maker's own configuration program fights over the mouse.
 constexpr std::string_view kSwarmExe = "turtle beach swarm ii.exe";
 
-void register_procwatch_commands(ipc::Registry& registry, std::shared_ptr<ProcessWatch> watch) {
+void register_procwatch_commands(ipc::Registry& registry, std::shared_ptr<ProcessWatch> watch,
+                                 std::function<void()> swarm_seen) {
   registry.add({"running_processes", {}, ipc::RunsOn::worker, [watch](const ipc::Args&) -> ipc::Reply {
                   return watch->refreshed([](std::span<const RunningProgram> programs) {
                     json list = json::array();
@@ -21,10 +22,13 @@ void register_procwatch_commands(ipc::Registry& registry, std::shared_ptr<Proces
                     return list;
                   });
                 }});
-  registry.add({"swarm_running", {}, ipc::RunsOn::worker, [watch](const ipc::Args&) -> ipc::Reply {
-                  return watch->refreshed([](std::span<const RunningProgram> programs) {
+  registry.add({"swarm_running", {}, ipc::RunsOn::worker,
+                [watch, swarm_seen = std::move(swarm_seen)](const ipc::Args&) -> ipc::Reply {
+                  const bool running = watch->refreshed([](std::span<const RunningProgram> programs) {
                     return std::ranges::any_of(programs, [](const RunningProgram& p) { return p.exe == kSwarmExe; });
                   });
+                  if (running && swarm_seen) swarm_seen();
+                  return running;
                 }});
 }
 

@@ -47,6 +47,9 @@ void spend_time_with(std::function<void(std::uint32_t ms)> spend);
 int plug(const DeviceSpec& identity);
 inline int plug(Link link) { return plug(mouse(link)); }
 void unplug(int device);
+// Unplugs every device and plugs the same ones back in, as a cable pulled out and put
+// back: handles opened before stay dead.
+void replug_all();
 // The enumeration path of the device's vendor collection.
 std::string vendor_path(int device);
 

@@ -196,6 +196,17 @@ void unplug(int device) {
   if (auto* d = bus().plugged(device)) d->plugged = false;
 }
 
+void replug_all() {
+  std::lock_guard lock(bus().mutex);
+  std::vector<DeviceSpec> identities;
+  for (auto& d : bus().devices) {
+    if (!d.plugged) continue;
+    d.plugged = false;
+    identities.push_back(d.identity);
+  }
+  for (const auto& identity : identities) bus().add(identity);
+}
+
 std::string vendor_path(int device) {
   std::lock_guard lock(bus().mutex);
   for (const auto& d : bus().devices) {

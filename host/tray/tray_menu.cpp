@@ -11,6 +11,7 @@ using nlohmann::json;
 
 struct Texts {
   const char* header;
+  const char* profile;
   const char* auto_switch;
   const char* show;
   const char* quit;
@@ -18,9 +19,9 @@ struct Texts {
   const char* charging;
 };
 
-constexpr Texts kEnglish{"Profiles", "Automatic profile switch", "Show Quillspark", "Quit",
+constexpr Texts kEnglish{"Profiles", "Profile", "Automatic profile switch", "Show Quillspark", "Quit",
                          "battery", "charging"};
-constexpr Texts kFrench{"Profils", "Changement auto de profil", "Afficher Quillspark", "Quitter",
+constexpr Texts kFrench{"Profils", "Profil", "Changement auto de profil", "Afficher Quillspark", "Quitter",
                         "batterie", "en charge"};
 
 const Texts& texts(std::string_view lang) { return lang == "fr" ? kFrench : kEnglish; }
@@ -28,11 +29,10 @@ const Texts& texts(std::string_view lang) { return lang == "fr" ? kFrench : kEng
 // A profile's name as the tray shows it.
 std::string shown_name(const ProfileConfig& profile) { return profile.name.value_or("?"); }
 
-// The profiles in slot order.
-std::vector<const ProfileConfig*> by_slot(const HostConfig& config) {
-  std::vector<const ProfileConfig*> sorted;
-  for (const ProfileConfig& profile : config.profiles) sorted.push_back(&profile);
-  std::ranges::sort(sorted, {}, &ProfileConfig::slot);
+// The listed profiles in slot order.
+std::vector<ProfileConfig> by_slot(const HostConfig& config, std::string_view lang) {
+  std::vector<ProfileConfig> sorted = listed_profiles(config, lang);
+  std::ranges::stable_sort(sorted, {}, &ProfileConfig::slot);
   return sorted;
 }
 
@@ -43,14 +43,26 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
+std::vector<ProfileConfig> listed_profiles(const HostConfig& config, std::string_view lang) {
+  if (!config.profiles.empty()) return config.profiles;
+  // As the UI layer names a first configuration's profiles: "Profile 1"… in its language.
+  std::vector<ProfileConfig> first;
+  for (std::uint8_t slot = 1; slot <= kProfileSlots; ++slot) {
+    first.push_back({"slot-" + std::to_string(slot), std::string(texts(lang).profile) + " " + std::to_string(slot),
+                     slot, {}});
+  }
+  return first;
+}
+
 TrayMenu build_tray_menu(const HostConfig& config, std::string_view lang) {
   const Texts& t = texts(lang);
   const ProfileConfig* active = config.profile(config.active_profile_id);
   TrayMenu menu;
   menu.push_back({"hdr", ItemKind::plain, t.header, false, false});
-  for (const ProfileConfig* profile : by_slot(config)) {
-    menu.push_back({"profile:" + profile->id, ItemKind::check,
-                    std::to_string(profile->slot) + " · " + shown_name(*profile), true, profile == active});
+  for (const ProfileConfig& profile : by_slot(config, lang)) {
+    menu.push_back({"profile:" + profile.id, ItemKind::check,
+                    std::to_string(profile.slot) + " · " + shown_name(profile), true,
+                    active != nullptr && profile == *active});
   }
   menu.push_back({"", ItemKind::separator, "", true, false});
   menu.push_back({"auto", ItemKind::check, t.auto_switch, true, config.auto_switch});
@@ -76,8 +88,8 @@ std::string hover_text(const HostConfig& config, std::string_view lang, const St
 std::string menu_key(const HostConfig& config, std::string_view lang) {
   std::string key = quoted(config.active_profile_id) + "|" + quoted(std::string(lang)) + "|" +
                     (config.auto_switch ? "on" : "off");
-  for (const ProfileConfig* profile : by_slot(config)) {
-    key += "|" + quoted(profile->id) + "|" + quoted(shown_name(*profile)) + "|" + std::to_string(profile->slot);
+  for (const ProfileConfig& profile : by_slot(config, lang)) {
+    key += "|" + quoted(profile.id) + "|" + quoted(shown_name(profile)) + "|" + std::to_string(profile.slot);
   }
   return key;
 }

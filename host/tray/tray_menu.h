@@ -23,6 +23,11 @@ struct MenuItem {
 
 using TrayMenu = std::vector<MenuItem>;
 
+// The profiles the tray lists: the configuration's or, while it holds none (nothing saved
+// yet, as at a hidden first start), the five a first configuration gives, named in `lang`
+// and under ids that name their slots, so that the mouse can be switched all the same.
+std::vector<ProfileConfig> listed_profiles(const HostConfig& config, std::string_view lang);
+
 // "fr" picks French; any other language, or none, English.
 TrayMenu build_tray_menu(const HostConfig& config, std::string_view lang);
 

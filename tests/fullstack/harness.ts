@@ -148,6 +148,16 @@ export class AppProcess {
     return this.request({ save: path }) as Promise<string | null>;
   }
 
+  /** What the emulated mouse was sent so far: every frame, and those carrying a button table. */
+  mouse(): Promise<{ frames: number; tableFrames: number }> {
+    return this.request({ mouse: true }) as Promise<{ frames: number; tableFrames: number }>;
+  }
+
+  /** Pulls the emulated mouse's cable (or dongle) out and puts it back. */
+  async replug(): Promise<void> {
+    await this.request({ replug: true });
+  }
+
   /** The text of the first element matching `selector` in the UI page; "" when there is none. */
   text(selector: string): Promise<string> {
     return this.eval<string>(`return document.querySelector(${JSON.stringify(selector)})?.textContent ?? ""`);

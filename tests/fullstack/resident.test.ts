@@ -102,4 +102,43 @@ describe("the resident", () => {
       autoSwitch: { enabled: !enabled },
     });
   });
+
+  describe("reopening after the window process ended", () => {
+    /** A first opening that reads and imports the mouse, then the window closes and its process ends. */
+    async function openedOnceAndGone(): Promise<{ app: AppProcess; item: string }> {
+      const app = session.launch([], IDLE);
+      const item = await trayItem(session, app);
+      await app.ready();
+      await app.inLine();
+      await app.eval("window.__quillsparkHost.win('close')");
+      await windowGone(app);
+      return { app, item };
+    }
+
+    async function reopened(app: AppProcess, item: string): Promise<void> {
+      await activate(session, item);
+      await until(async () => (await app.window()).visible, 20_000, "the window to show");
+      await app.ready();
+      await app.inLine();
+    }
+
+    it("takes the tables the resident kept: no table is read from the mouse", async () => {
+      const { app, item } = await openedOnceAndGone();
+      const before = await app.mouse();
+      await reopened(app, item);
+      expect((await app.mouse()).tableFrames).toBe(before.tableFrames);
+      const kept = await app.eval<{ epoch: number; tables: unknown[] | null }>(
+        "return await window.__quillsparkHost.invoke('kept_tables')");
+      expect(kept.tables).toHaveLength(5);
+    });
+
+    it("reads the tables again when the mouse was unplugged and plugged back meanwhile", async () => {
+      const { app, item } = await openedOnceAndGone();
+      await app.replug();
+      const before = await app.mouse();
+      await reopened(app, item);
+      // Five tables, each five blocks, each a request and a fetch.
+      expect((await app.mouse()).tableFrames - before.tableFrames).toBeGreaterThanOrEqual(5 * 5 * 2);
+    });
+  });
 });

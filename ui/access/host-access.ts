@@ -1,5 +1,5 @@
 import type { HostBridge } from "../bridge/types";
-import { autoSwitchChoiceOf, bytesOf, deviceStatusOf, processesOf, progressOf, updateOfferOf } from "./replies";
+import { autoSwitchChoiceOf, bytesOf, deviceStatusOf, keptTablesOf, processesOf, progressOf, updateOfferOf } from "./replies";
 import type { Access, Progress } from "./types";
 
 /** Every operation through the host's command of the same meaning. */
@@ -34,6 +34,8 @@ export function hostAccess(bridge: HostBridge): Access {
     saveState: (key, value) => call("save_state", { key, value }),
     deviceStatus: async () => deviceStatusOf(await bridge.invoke("device_status")),
     readButtonTable: async (profile) => bytesOf(await bridge.invoke("read_button_table", { profile })),
+    // A host that cannot answer has nothing to offer: the mouse is read as before.
+    keptTables: async () => keptTablesOf(await bridge.invoke("kept_tables").catch(() => null)),
     async readMacroSlot(profile, key) {
       const reply = await bridge.invoke("read_macro_slot", { profile, key });
       return reply === null || reply === undefined ? null : bytesOf(reply);

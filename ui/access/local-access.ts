@@ -55,6 +55,8 @@ export function localAccess(env: PageEnv, sleep?: Sleep): Access {
       activeProfile: mouse.active(),
     }),
     readButtonTable: (profile) => mouse.readTable(profile),
+    // No resident outlives the page here: every connection reads the simulated mouse.
+    keptTables: async () => ({ epoch: null, tables: null }),
     readMacroSlot: (profile, key) => mouse.readSlot(profile, key),
     writeButtonTable: (profile, bytes, progress) => write(() => mouse.writeTable(profile, bytes, progress)),
     writeMacroSlot: (profile, key, bytes, progress) => write(() => mouse.writeSlot(profile, key, bytes, progress)),

@@ -1,6 +1,6 @@
 import { isByte } from "../formats";
 import { isObject } from "../shared/is-object";
-import type { AutoSwitchChoice, DeviceStatus, LinkVia, RunningProcess, UpdateOffer } from "./types";
+import type { AutoSwitchChoice, DeviceStatus, KeptTables, LinkVia, RunningProcess, UpdateOffer } from "./types";
 
 // Host replies are outside input: each is checked before the rest of the UI trusts it.
 
@@ -46,6 +46,20 @@ export const NOT_A_RECORD = "unexpected reply: not a byte record";
 export function bytesOf(reply: unknown): Uint8Array {
   if (!Array.isArray(reply) || !reply.every(isByte)) throw NOT_A_RECORD;
   return Uint8Array.from(reply);
+}
+
+const TABLE_COUNT = 5;
+const TABLE_SIZE = 125;
+
+/** Kept tables count only when all five are whole records; anything else means reading the mouse. */
+export function keptTablesOf(reply: unknown): KeptTables {
+  const r = isObject(reply) ? reply : {};
+  const epoch = typeof r.epoch === "number" && Number.isSafeInteger(r.epoch) ? r.epoch : null;
+  const whole = (t: unknown) => Array.isArray(t) && t.length === TABLE_SIZE && t.every(isByte);
+  const tables = Array.isArray(r.tables) && r.tables.length === TABLE_COUNT && r.tables.every(whole)
+    ? (r.tables as number[][]).map((t) => Uint8Array.from(t))
+    : null;
+  return { epoch, tables: epoch === null ? null : tables };
 }
 
 export function processesOf(reply: unknown): RunningProcess[] {

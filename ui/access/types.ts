@@ -41,6 +41,14 @@ export interface AutoSwitchChoice {
   exe: string | null;
 }
 
+/** The button tables the resident kept from earlier pages, under its link epoch. */
+export interface KeptTables {
+  /** Raised whenever the mouse may have changed outside this program; null when unknown. */
+  epoch: number | null;
+  /** The five tables by profile index, read under `epoch`; null when the mouse must be read. */
+  tables: Uint8Array[] | null;
+}
+
 /** Every way the UI reaches the host, or stands in for it without one. */
 export interface Access {
   /** A host is present; false in the browser preview with the simulated mouse. */
@@ -55,6 +63,8 @@ export interface Access {
   saveState(key: string, value: unknown): Promise<void>;
   deviceStatus(): Promise<DeviceStatus>;
   readButtonTable(profile: number): Promise<Uint8Array>;
+  /** What may be taken instead of reading the five tables; never rejects. */
+  keptTables(): Promise<KeptTables>;
   /** Null for an empty slot. */
   readMacroSlot(profile: number, key: number): Promise<Uint8Array | null>;
   writeButtonTable(profile: number, bytes: ArrayLike<number>, progress?: Progress): Promise<void>;

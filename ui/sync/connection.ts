@@ -59,6 +59,24 @@ export function createConnection(session: Session, writer: Writer): Connection {
     return tables;
   }
 
+  /**
+   * The tables the resident kept, when the mouse cannot have changed since they were read
+   * (its link epoch is still theirs); they count as read.
+   */
+  async function takeKeptTables(): Promise<Entry[][] | null> {
+    const kept = await access.keptTables();
+    session.linkEpoch = kept.epoch;
+    if (!kept.tables) return null;
+    const tables = kept.tables.map((bytes, profile) => {
+      const entries = parseButtonTable(bytes).entries;
+      known.set(profile, entries);
+      written.set(tableKey(profile), toHex(bytes));
+      return entries;
+    });
+    log.add("tables reprises du résident (époque " + kept.epoch + ")");
+    return tables;
+  }
+
   async function importMouse(tables: Entry[][]): Promise<void> {
     const reread = rereadAsked;
     const imported = await importDevice(tables, async (profile, slot) => {
@@ -87,7 +105,8 @@ export function createConnection(session: Session, writer: Writer): Connection {
       }
       written.replace(writtenRecordOf(await access.loadState(WRITTEN_KEY)));
       await checkStoredReread();
-      const tables = await readTables();
+      // A re-read asked for always reads the mouse itself.
+      const tables = (rereadAsked ? null : await takeKeptTables()) ?? (await readTables());
       if (!store.cfg.importedFromDevice || rereadAsked) await importMouse(tables);
       await written.save();
       await backUpOnce(session);

@@ -9,6 +9,7 @@ export interface DiagnosticInput {
   at: number;
   device: DeviceRecord;
   state: SyncState;
+  linkEpoch: number | null;
   cfg: Config;
   known: KnownLookup;
   written: WrittenRecord;
@@ -24,7 +25,7 @@ function profileLine(slot: number, ours: number[] | null, recorded: string | und
 }
 
 /** The text a user pastes to get help; in French whatever the UI language. */
-export function diagnosticReport({ at, device, state, cfg, known, written, log }: DiagnosticInput): string {
+export function diagnosticReport({ at, device, state, linkEpoch, cfg, known, written, log }: DiagnosticInput): string {
   const active = cfg.profiles.find((p) => p.id === cfg.activeProfileId) ?? cfg.profiles[0];
   const profiles = compileAll(cfg, known)
     .sort((a, b) => a.profile.slot - b.profile.slot)
@@ -33,7 +34,7 @@ export function diagnosticReport({ at, device, state, cfg, known, written, log }
     "Quillspark v" + APP_VERSION + " · " + new Date(at).toISOString(),
     "device: " + JSON.stringify(device),
     "sync: phase=" + state.phase + " queue=" + state.queue + " kept=" + state.kept + " error=" + (state.error ?? "-") +
-      " swarm=" + state.swarm + " autoExe=" + (state.autoExe ?? "-"),
+      " swarm=" + state.swarm + " autoExe=" + (state.autoExe ?? "-") + " linkEpoch=" + (linkEpoch ?? "-"),
     "config: deviceWrites=" + cfg.deviceWrites + " activeProfile=slot " + active?.slot + " (" + active?.name + ")" +
       " autoSwitch=" + cfg.autoSwitch.enabled,
     ...profiles,

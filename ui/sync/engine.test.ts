@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { localAccess, type PageEnv } from "../access";
-import { parseButtonTable, toHex } from "../formats";
+import { factoryRecord, localAccess, type PageEnv } from "../access";
+import { fromHex, parseButtonTable, toHex } from "../formats";
 import { defaultConfig, macroFromTemplate, type Config } from "../model";
 import { startAutoSwitch } from "./auto-switch-wiring";
 import { memoryStorage } from "../access/test-bridge";
@@ -85,6 +85,51 @@ describe("connecting", () => {
     const { engine } = await started(imported(), host);
     expect(engine.state).toMatchObject({ phase: "error", error: "no ACK from the mouse", job: null });
     expect(host.state.has("written")).toBe(false);
+  });
+
+  describe("the tables the resident kept", () => {
+    /** The factory tables, with profile 2's first entry changed so that taking them shows. */
+    const keptTables = () =>
+      factoryRecord().tables.map((hex, profile) => {
+        const bytes = fromHex(hex);
+        if (!bytes.ok) throw bytes.error;
+        if (profile === 2) bytes.value[4] = 0x02;
+        return bytes.value;
+      });
+
+    it("are taken instead of reading the mouse while their link epoch holds, and said so", async () => {
+      const host = testHost();
+      host.keptTables = { epoch: 3, tables: keptTables() };
+      const { engine } = await started(imported(), host);
+      expect(host.commands("read_button_table")).toEqual([]);
+      // The configuration differs from the mouse; writing being off, the writes wait.
+      expect(engine.state).toMatchObject({ phase: "readonly", job: null, error: null });
+      expect(engine.log.filter((l) => l.includes("tables reprises du résident (époque 3)"))).toHaveLength(1);
+      expect(engine.log.some((l) => / {2}table P\d lue/.test(l))).toBe(false);
+      expect((host.state.get("written") as Record<string, string>)["t:2"]).toBe(toHex(keptTables()[2]!));
+      expect(engine.diagnostic().split("\n")[2]).toMatch(/ linkEpoch=3$/);
+    });
+
+    it("are not taken on a re-read asked for, nor when the resident has none or answers oddly", async () => {
+      const cases: Array<{ what: string; kept: unknown; reread?: boolean; epoch: string }> = [
+        { what: "none kept under the epoch", kept: { epoch: 4, tables: null }, epoch: "4" },
+        { what: "four tables", kept: { epoch: 4, tables: keptTables().slice(0, 4) }, epoch: "4" },
+        { what: "a short table", kept: { epoch: 4, tables: keptTables().map((t, i) => (i === 1 ? t.slice(1) : t)) }, epoch: "4" },
+        { what: "no epoch", kept: { tables: keptTables() }, epoch: "-" },
+        { what: "an older host", kept: null, epoch: "-" },
+        { what: "a re-read", kept: { epoch: 5, tables: keptTables() }, reread: true, epoch: "-" },
+      ];
+      for (const c of cases) {
+        const host = testHost();
+        host.keptTables = c.kept;
+        const { engine } = rig(host.access, imported());
+        void (c.reread ? engine.reread() : engine.connect());
+        await settle();
+        expect(host.commands("read_button_table"), c.what).toHaveLength(5);
+        expect(engine.log.some((l) => l.includes("reprises du résident")), c.what).toBe(false);
+        expect(engine.diagnostic().split("\n")[2], c.what).toMatch(new RegExp(` linkEpoch=${c.epoch}$`));
+      }
+    });
   });
 
   it("counts a failed Swarm check as not running and goes on", async () => {
@@ -516,7 +561,7 @@ describe("diagnostic", () => {
     const lines = engine.diagnostic().split("\n");
     expect(lines[0]).toBe("Quillspark v0.1.2 · " + new Date().toISOString());
     expect(lines[1]).toBe('device: {"connected":true,"simulated":false,"name":"KONE XP Air","via":"wired","battery":80}');
-    expect(lines[2]).toBe("sync: phase=pending queue=0 kept=0 error=- swarm=false autoExe=-");
+    expect(lines[2]).toBe("sync: phase=pending queue=0 kept=0 error=- swarm=false autoExe=- linkEpoch=-");
     expect(lines[3]).toBe(`config: deviceWrites=false activeProfile=slot 1 (${store.cfg.profiles[0]!.name}) autoSwitch=true`);
     expect(lines[4]).toBe("P1: 1 slot(s) à écrire → 2: app 00 00 02 01 / souris 00 00 03 01");
     expect(lines.slice(5, 9)).toEqual(["P2: identique à la souris", "P3: identique à la souris", "P4: identique à la souris", "P5: identique à la souris"]);

@@ -125,7 +125,7 @@ export function createSyncEngine({ store, access, timers = pageTimers, now = Dat
     restore,
     diagnostic: () =>
       diagnosticReport({
-        at: now(), device: session.device, state: session.state, cfg: store.cfg,
+        at: now(), device: session.device, state: session.state, linkEpoch: session.linkEpoch, cfg: store.cfg,
         known: (i) => session.known.get(i), written: session.written.current, log: log.lines(),
       }),
     start() {

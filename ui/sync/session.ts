@@ -26,6 +26,8 @@ export interface Session {
   readonly log: SyncLog;
   readonly queue: DeviceQueue;
   device: DeviceRecord;
+  /** The resident's link epoch when the mouse was last connected; null when unknown. */
+  linkEpoch: number | null;
   readonly state: SyncState;
   /** Every update tells the state listeners; a new phase also refreshes the store. */
   update(patch: Partial<SyncState>): void;
@@ -55,6 +57,7 @@ export function createSession(deps: SessionDeps): Session {
   const session: Session = {
     ...deps,
     device: initialDevice(),
+    linkEpoch: null,
     get state() {
       return state;
     },

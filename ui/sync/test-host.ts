@@ -19,6 +19,8 @@ export interface TestHost {
   processes: Array<{ exe: string; startedAt: number }>;
   /** What auto_switch_state answers. */
   autoSwitch: unknown;
+  /** What kept_tables answers. */
+  keptTables: unknown;
   /** The next `times` calls of the command fail with the text. */
   fail(cmd: string, text: string, times?: number): void;
   /** The command waits until the returned function is called. */
@@ -54,6 +56,7 @@ export function testHost(): TestHost {
     kept: "config.json.before-repair-20261215-231500",
     processes: [],
     autoSwitch: null,
+    keptTables: null,
     fail: (cmd, text, times = 1) => failures.set(cmd, Array<string>(times).fill(text)),
     hold(cmd) {
       let release!: () => void;
@@ -86,6 +89,8 @@ export function testHost(): TestHost {
         return structuredClone(host.config);
       case "keep_config_aside":
         return host.config === null ? null : host.kept;
+      case "kept_tables":
+        return host.keptTables;
       case "load_state":
         return structuredClone(host.state.get(args.key as string) ?? null);
       case "save_state":

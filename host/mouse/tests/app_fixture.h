@@ -8,6 +8,7 @@
 #include "ipc/tests/fake_executor.h"
 #include "ipc/tests/recording_sink.h"
 #include "mouse/commands.h"
+#include "mouse/mouse_knowledge.h"
 #include "mouse/tests/mouse_fixture.h"
 
 namespace qs::mouse::testing {
@@ -21,13 +22,14 @@ struct AppTest : MouseTest {
   ipc::testing::FakeExecutor executor;
   AppContext app{executor, sleeper};
   GuardedDevice device;
+  MouseKnowledge knowledge;
   ipc::Registry registry{executor};
   RecordingSink sink;
 
   void SetUp() override {
     MouseTest::SetUp();
     app.attach_events(&sink);
-    register_mouse_commands(registry, app, device);
+    register_mouse_commands(registry, app, device, knowledge);
   }
 
   // A new bus for the next case of a table, with the device slot emptied.

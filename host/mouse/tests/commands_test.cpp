@@ -38,6 +38,50 @@ TEST_F(CommandsTest, ReadsTablesAndMacroSlotsKeepingTheMouseOpen) {
   EXPECT_TRUE(sink.events().empty()) << "reads report no progress";
 }
 
+// The tables read are kept for the next page under the link's epoch; a write forgets its
+// table until it is read back, and a mouse opened anew gives nothing.
+TEST_F(CommandsTest, KeptTablesFollowReadsWritesAndTheLink) {
+  const int wired = sim::plug(Link::wired);
+  allow_writes();
+  auto kept = [&] {
+    auto reply = call("kept_tables");
+    EXPECT_TRUE(reply) << reply.error();
+    return reply ? *reply : json();
+  };
+  const json none = kept();
+  EXPECT_TRUE(none["tables"].is_null());
+  json tables = json::array();
+  for (int profile = 0; profile < 5; ++profile) {
+    auto read = call("read_button_table", {{"profile", profile}});
+    ASSERT_TRUE(read) << read.error();
+    tables.push_back(*read);
+  }
+  const json all = kept();
+  EXPECT_EQ(all["tables"], tables);
+  EXPECT_EQ(kept(), all) << "asked again, nothing changed";
+  const std::size_t frames_before = sim::sent_frames().size();
+  (void)kept();
+  EXPECT_EQ(sim::sent_frames().size(), frames_before) << "nothing is read from the mouse";
+
+  auto table = sim::factory_memory().tables[1];
+  table[20] = 0x99;
+  ASSERT_TRUE(call("write_button_table", {{"profile", 1}, {"bytes", table}}));
+  EXPECT_TRUE(kept()["tables"].is_null());
+  ASSERT_TRUE(call("read_button_table", {{"profile", 1}}));
+  tables[1] = table;
+  EXPECT_EQ(kept()["tables"], tables);
+  EXPECT_EQ(kept()["epoch"], all["epoch"]);
+
+  // Unplugged and plugged back: the status probe sees it go, the next one opens it anew.
+  sim::unplug(wired);
+  sim::plug(Link::wired);
+  ASSERT_TRUE(call("device_status"));
+  ASSERT_TRUE(call("device_status"));
+  const json after = kept();
+  EXPECT_TRUE(after["tables"].is_null());
+  EXPECT_GT(after["epoch"].get<int>(), all["epoch"].get<int>());
+}
+
 TEST_F(CommandsTest, WritesReportEachAcknowledgedBlock) {
   sim::plug(Link::dongle);
   allow_writes();
@@ -334,9 +378,10 @@ TEST_F(CommandsTest, ParallelWritesRunOneAfterTheOther) {
   ThreadExecutor threads;
   AppContext parallel(threads, sleeper);
   GuardedDevice parallel_device;
+  MouseKnowledge parallel_knowledge;
   parallel.attach_events(&sink);
   ipc::Registry parallel_registry(threads);
-  register_mouse_commands(parallel_registry, parallel, parallel_device);
+  register_mouse_commands(parallel_registry, parallel, parallel_device, parallel_knowledge);
   (void)parallel.shared().config.with([](json& c) { c = {{"deviceWrites", true}}; });
 
   auto table = sim::factory_memory().tables[1];

@@ -18,7 +18,11 @@ struct ProcwatchCommandsTest : ::testing::Test {
   ipc::testing::FakeExecutor executor;
   ipc::Registry registry{executor};
 
-  ProcwatchCommandsTest() { register_procwatch_commands(registry, std::make_shared<ProcessWatch>(proc.root())); }
+  int swarm_seen = 0;
+
+  ProcwatchCommandsTest() {
+    register_procwatch_commands(registry, std::make_shared<ProcessWatch>(proc.root()), [this] { ++swarm_seen; });
+  }
 
   // The event loop only hands the command to a worker.
   json call(std::string_view name) {
@@ -43,8 +47,10 @@ TEST_F(ProcwatchCommandsTest, RunningProcessesListsEveryProcess) {
 TEST_F(ProcwatchCommandsTest, SwarmRunningComparesTheWholeLowerCasedName) {
   proc.add_program(1, "/usr/bin/turtle beach swarm ii.exe.bak", 0);
   EXPECT_EQ(call("swarm_running"), false);
+  EXPECT_EQ(swarm_seen, 0);
   proc.add_program(2, "C:\\Program Files\\Turtle Beach Swarm II.exe", 0);
   EXPECT_EQ(call("swarm_running"), true);
+  EXPECT_EQ(swarm_seen, 1) << "told, since it may have changed the mouse";
 }
 
 TEST_F(ProcwatchCommandsTest, NeverFailEvenWithoutProc) {

@@ -95,10 +95,32 @@ TEST_F(MenuHandlerTest, AProfileSwitchLeavesTheEventLoopAtOnce) {
   EXPECT_EQ(sink.payloads("tray-profile"), (std::vector<json>{{{"profileId", "p1"}}, {{"profileId", "p3"}}}));
 }
 
+// A hidden first start has no configuration yet: the listed first profiles switch the
+// mouse to their slots; once profiles are configured, those ids are unknown.
+TEST_F(MenuHandlerTest, FirstStartProfilesSwitchBeforeAnyConfiguration) {
+  auto told = [](const char* id) {
+    return std::string(R"({"name":"tray-profile","payload":{"profileId":")") + id + "\"}}";
+  };
+  click("profile:slot-3");
+  EXPECT_EQ(actions, (std::vector<std::string>{told("slot-3")}));
+  for (json none : {json(nullptr), json::object()}) {
+    (void)app.shared().config.with([&](json& c) { c = none; });
+    actions.clear();
+    click("profile:slot-3");
+    click("profile:slot-5");
+    click("profile:slot-6");
+    EXPECT_EQ(actions, (std::vector<std::string>{"switch 2", told("slot-3"), "switch 4", told("slot-5"),
+                                                 told("slot-6")}))
+        << none;
+  }
+}
+
 TEST_F(MenuHandlerTest, PoisonedConfigurationStillTells) {
   qs::testing::poison(app.shared().config);
   click("profile:p1");
-  EXPECT_EQ(actions, (std::vector<std::string>{R"({"name":"tray-profile","payload":{"profileId":"p1"}})"}));
+  click("profile:slot-2");
+  EXPECT_EQ(actions, (std::vector<std::string>{R"({"name":"tray-profile","payload":{"profileId":"p1"}})", "switch 1",
+                                               R"({"name":"tray-profile","payload":{"profileId":"slot-2"}})"}));
 }
 
 }  // namespace

@@ -45,8 +45,11 @@ TEST(TrayMenuTest, EnglishSortedWithCheckMarks) {
 
 TEST(TrayMenuTest, FrenchOnlyForFr) {
   EXPECT_EQ(lines(build_tray_menu(read_host_config(json(nullptr)), "fr")),
-            (std::vector<std::string>{"(off) hdr=Profils", "-", "[ ] auto=Changement auto de profil", "-",
-                                      "show=Afficher Quillspark", "quit=Quitter"}));
+            (std::vector<std::string>{"(off) hdr=Profils", "[ ] profile:slot-1=1 · Profil 1",
+                                      "[ ] profile:slot-2=2 · Profil 2", "[ ] profile:slot-3=3 · Profil 3",
+                                      "[ ] profile:slot-4=4 · Profil 4", "[ ] profile:slot-5=5 · Profil 5", "-",
+                                      "[ ] auto=Changement auto de profil", "-", "show=Afficher Quillspark",
+                                      "quit=Quitter"}));
   for (const char* lang : {"", "FR", "de", "en-US"}) {
     EXPECT_EQ(build_tray_menu(read_host_config(json(nullptr)), lang).front().text, "Profiles") << lang;
   }
@@ -66,6 +69,25 @@ TEST(TrayMenuTest, ProfilesFromOddElements) {
                                       "[ ] profile:=3 · ?", "[ ] profile:a=4 · ?", "[ ] profile:c=5 · x",
                                       "-", "[ ] auto=Automatic profile switch",
                                       "-", "show=Show Quillspark", "quit=Quit"}));
+}
+
+// Before any configuration holds a profile, the five of a first configuration, by slot and
+// named as the UI layer names them; nothing is checked, since none is known to be active.
+TEST(TrayMenuTest, FirstStartProfilesWithoutConfiguredOnes) {
+  const std::vector<std::string> first = {"(off) hdr=Profiles", "[ ] profile:slot-1=1 · Profile 1",
+                                          "[ ] profile:slot-2=2 · Profile 2", "[ ] profile:slot-3=3 · Profile 3",
+                                          "[ ] profile:slot-4=4 · Profile 4", "[ ] profile:slot-5=5 · Profile 5"};
+  for (json config : {json(nullptr), json::object(), json{{"profiles", json::array()}},
+                      json{{"profiles", "none"}, {"activeProfileId", "slot-1"}}}) {
+    const std::vector<std::string> shown = lines(build_tray_menu(read_host_config(config), "en"));
+    ASSERT_GE(shown.size(), first.size()) << config;
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 6), first) << config;
+  }
+  // Their names follow the language, so the menu is rebuilt when it changes.
+  EXPECT_NE(menu_key(read_host_config(json(nullptr)), "fr"), menu_key(read_host_config(json(nullptr)), "en"));
+  // Once the UI layer has saved its profiles, they alone are listed.
+  EXPECT_EQ(listed_profiles(read_host_config({{"profiles", {{{"id", "p"}, {"slot", 2}}}}}), "en"),
+            (std::vector<ProfileConfig>{{"p", std::nullopt, 2, {}}}));
 }
 
 TEST(TrayMenuTest, AutoSwitchCheckedOnlyForTrue) {

@@ -74,7 +74,7 @@ TEST_F(TrayRefreshTest, PoisonedLocksReadAsEmpty) {
   refresh_tray(shared, &icon);
   EXPECT_EQ(icon.hovers, std::vector<std::string>{"Quillspark"});
   ASSERT_EQ(icon.menus.size(), 1u);
-  EXPECT_EQ(icon.menus[0].size(), 6u);  // no profiles
+  EXPECT_EQ(icon.menus[0].size(), 11u);  // as with no configuration: a first configuration's five profiles
 }
 
 TEST_F(TrayRefreshTest, PoisonedKeyRebuildsEveryTime) {
