@@ -1,5 +1,6 @@
 // The program's own texts about its files: a file kept aside because it could not be
-// read, the export's confirmation, and a backup taken after the first one was lost.
+// read, the export's confirmation, a backup taken after the first one was lost, and an
+// import refused because it could not be saved.
 export const files = {
   "banner.keptConfig.t": "Your configuration file could not be read",
   "banner.keptConfig.s": "Kept unchanged as {file}; Quillspark started again from the mouse's setup.",
@@ -7,4 +8,7 @@ export const files = {
   "banner.keptState.s": "Kept unchanged as {file}, with the original backup it may hold. The mouse is read again.",
   "opt.exported": "Configuration exported as {file}",
   "opt.backup.lost": "Saved on {date} (5 profiles, {n} macro slot(s)), after the first backup could not be read: this is the mouse as it was then, perhaps not its original setup. Restore puts it back as it was then.",
+  "opt.importRefused": "Configuration not imported",
+  "opt.importTooLarge": "too large to be saved (over {max} MiB)",
+  "opt.importTooDeep": "nested too deeply to be saved (over {max} levels)",
 };
