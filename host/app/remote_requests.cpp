@@ -4,12 +4,16 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/window_process.h"
 #include "cli/cli_path.h"
 #include "ipc/app_context.h"
+#include "core/json_limits.h"
 #include "ipc/registry.h"
 #include "storage/file_io.h"
+#include "storage/json_file.h"
+#include "storage/own_files.h"
 #include "tray/tray.h"
 
 namespace qs {
@@ -22,8 +26,6 @@ using cli::say;
 // The page boots in a few seconds, also when started hidden for this request.
 constexpr int kPageTries = 200;
 constexpr guint kPagePauseMs = 100;
-// Far above any real configuration: a larger file is refused before it is read.
-constexpr std::uintmax_t kConfigFileMaxBytes = 16 * 1024 * 1024;
 
 std::string to_js(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
@@ -38,9 +40,18 @@ void after(guint milliseconds, std::function<void()> work) {
       new std::function<void()>(std::move(work)));
 }
 
+// Why a file is no configuration to import, as the file's reader or the page said it.
 std::string import_reason(const std::string& reason, Lang lang) {
   if (reason == "not JSON") return say(lang, "not JSON", "pas du JSON");
   if (reason == "no profiles list") return say(lang, "no list of profiles", "pas de liste de profils");
+  if (reason == "too large" || reason == too_large_text(kConfigLimits)) {
+    return say(lang, "too large to be saved, over {} MiB", "trop grand pour être enregistré, plus de {} Mio",
+               {std::to_string(kConfigLimits.max_bytes >> 20)});
+  }
+  if (reason == "nested too deeply" || reason == too_deep_text(kConfigLimits)) {
+    return say(lang, "nested too deeply to be saved, over {} levels", "imbriqué trop profondément pour être enregistré, plus de {} niveaux",
+               {std::to_string(kConfigLimits.max_depth)});
+  }
   return reason;
 }
 
@@ -167,9 +178,17 @@ void RemoteRequests::profile(const json& request, Lang lang, Reply done) {
 }
 
 void RemoteRequests::export_config(const std::string& path, Lang lang, Reply done) {
-  ask_page("cli.exportText()", lang, [path, lang, done](PageResult text) {
+  // Checked again just before writing: the page may take a while to answer.
+  const auto own_file = [path, lang]() -> std::optional<std::string> {
+    if (!storage::is_data_file(path)) return std::nullopt;
+    return say(lang, "{} is one of Quillspark's own files: export to another file",
+               "{} est un des fichiers de Quillspark : exportez vers un autre fichier", {path});
+  };
+  if (auto refused = own_file()) return done(std::unexpected(*refused));
+  ask_page("cli.exportText()", lang, [path, lang, done, own_file](PageResult text) {
     if (!text) return done(text);
     if (!text->is_string()) return done(std::unexpected(say(lang, "nothing to export", "rien à exporter")));
+    if (auto refused = own_file()) return done(std::unexpected(*refused));
     if (auto written = storage::write_file_atomically(path, text->get_ref<const std::string&>()); !written) {
       return done(std::unexpected(say(lang, "cannot write {}: {}", "impossible d'écrire {} : {}", {path, written.error()})));
     }
@@ -178,23 +197,26 @@ void RemoteRequests::export_config(const std::string& path, Lang lang, Reply don
 }
 
 void RemoteRequests::import_config(const std::string& path, Lang lang, Reply done) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (error) {
-    return done(std::unexpected(say(lang, "cannot read {}: {}", "impossible de lire {} : {}", {path, error.message()})));
-  }
-  if (size > kConfigFileMaxBytes) return done(std::unexpected(not_a_configuration(path, say(lang, "too large", "trop grand"), lang)));
-  auto text = storage::read_file(path);
-  if (!text) {
-    return done(std::unexpected(say(lang, "cannot read {}: {}", "impossible de lire {} : {}", {path, text.error()})));
-  }
-  ask_page("cli.importText(" + to_js(*text) + ")", lang, [path, lang, done](PageResult imported) {
-    if (!imported) return done(imported);
-    if (imported->value("ok", false) != true) {
-      const json reason = imported->value("error", json("?"));
-      return done(std::unexpected(not_a_configuration(path, import_reason(reason.is_string() ? reason.get<std::string>() : "?", lang), lang)));
-    }
-    done(path_result(path));
+  // Whatever the path leads to (a FIFO, a device, a file swapped meanwhile), it is read on
+  // a worker, without blocking, within the limits of a configuration: the event loop
+  // (the tray, the window's link, other requests) never waits for it.
+  app_.executor().run_on_worker([this, path, lang, done = std::move(done)]() mutable {
+    auto read = storage::read_import_file(path);
+    app_.executor().run_on_event_loop([this, path, lang, done = std::move(done), read = std::move(read)]() mutable {
+      if (!read && read.error().unreadable) {
+        return done(std::unexpected(say(lang, "cannot read {}: {}", "impossible de lire {} : {}", {path, read.error().text})));
+      }
+      if (!read) return done(std::unexpected(not_a_configuration(path, import_reason(read.error().text, lang), lang)));
+      // The page checks it as Options' import does, and changes nothing unless it is saved.
+      ask_page("cli.importText(" + to_js(to_js(*read)) + ")", lang, [path, lang, done](PageResult imported) {
+        if (!imported) return done(imported);
+        if (imported->value("ok", false) != true) {
+          const json reason = imported->value("error", json("?"));
+          return done(std::unexpected(not_a_configuration(path, import_reason(reason.is_string() ? reason.get<std::string>() : "?", lang), lang)));
+        }
+        done(path_result(path));
+      });
+    });
   });
 }
 

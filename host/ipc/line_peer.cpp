@@ -29,8 +29,13 @@ using State = LinePeer::State;
 using Answer = LinePeer::Answer;
 using Respond = LinePeer::Respond;
 
-std::string line_of(const json& message) {
-  return message.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+// The message's line, or why the other side's reader would refuse it: such a line is
+// never sent, where it would be dropped unanswered.
+std::expected<std::string, std::string> line_of(const json& message) {
+  if (deeper_than(message, kMaxMessageDepth)) return std::unexpected("message " + too_deep_text(kMessageLimits));
+  std::string line = message.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (line.size() > kMaxMessageBytes) return std::unexpected("message " + too_large_text(kMessageLimits));
+  return line + "\n";
 }
 
 // At once, whatever read or write is still under way: those end with an error.
@@ -69,9 +74,9 @@ void write_next(const std::shared_ptr<State>& state) {
                                   on_written, new std::shared_ptr<State>(state));
 }
 
-void send(const std::shared_ptr<State>& state, const json& message) {
+void send(const std::shared_ptr<State>& state, std::string line) {
   if (state->closed) return;
-  state->outbox.push_back(line_of(message));
+  state->outbox.push_back(std::move(line));
   write_next(state);
 }
 
@@ -98,7 +103,10 @@ void receive(const std::shared_ptr<State>& state, json message) {
     respond = [weak, id](Answer result) {
       auto alive = weak.lock();
       if (!alive) return;
-      send(alive, result ? json{{"re", id}, {"ok", *result}} : json{{"re", id}, {"error", result.error()}});
+      auto line = line_of(result ? json{{"re", id}, {"ok", *result}} : json{{"re", id}, {"error", result.error()}});
+      // An answer the other side could not read is replaced by the reason.
+      if (!line) line = line_of({{"re", id}, {"error", line.error()}});
+      send(alive, std::move(*line));
     };
   }
   state->handler(message, std::move(respond));
@@ -158,11 +166,15 @@ void LinePeer::request(json message, std::function<void(Answer)> done) {
   if (state_->closed) return done(std::unexpected("the other process ended"));
   const std::int64_t id = state_->next_id++;
   message["id"] = id;
+  auto line = line_of(message);
+  if (!line) return done(std::unexpected(line.error()));
   state_->waiting.emplace(id, std::move(done));
-  send(state_, message);
+  send(state_, std::move(*line));
 }
 
-void LinePeer::notify(json message) { send(state_, message); }
+void LinePeer::notify(json message) {
+  if (auto line = line_of(message)) send(state_, std::move(*line));
+}
 
 bool LinePeer::open() const { return !state_->closed; }
 

@@ -85,16 +85,17 @@ std::expected<std::string, ReadProblem> read_bounded_file(const std::filesystem:
   UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) {
     const int error = errno;
-    return std::unexpected(ReadProblem{error == ENOENT, system_text(error)});
+    return std::unexpected(ReadProblem{error == ENOENT, false, system_text(error)});
   }
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0) return std::unexpected(ReadProblem{false, system_text(errno)});
-  if (!S_ISREG(info.st_mode)) return std::unexpected(ReadProblem{false, "not a regular file"});
-  const std::string too_large = "larger than " + std::to_string(max_bytes >> 20) + " MiB";
-  if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) return std::unexpected(ReadProblem{false, too_large});
+  if (::fstat(file.get(), &info) != 0) return std::unexpected(ReadProblem{false, false, system_text(errno)});
+  if (!S_ISREG(info.st_mode)) return std::unexpected(ReadProblem{false, false, "not a regular file"});
+  const ReadProblem too_large{false, true, "larger than " + std::to_string(max_bytes >> 20) + " MiB"};
+  if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) return std::unexpected(too_large);
   std::string content;
+  // The size said may be stale already: the read stops at the bound whatever it finds.
   if (auto read = read_all(file.get(), content, max_bytes); !read) {
-    return std::unexpected(ReadProblem{false, content.size() > max_bytes ? too_large : read.error()});
+    return std::unexpected(content.size() > max_bytes ? too_large : ReadProblem{false, false, read.error()});
   }
   return content;
 }

@@ -13,8 +13,9 @@ std::expected<std::string, std::string> read_file(const std::filesystem::path& p
 
 // Why a bounded read found no content to use.
 struct ReadProblem {
-  bool missing = false;  // nothing at the path
-  std::string text;      // otherwise, in words
+  bool missing = false;    // nothing at the path
+  bool too_large = false;  // over the bound
+  std::string text;        // in words
 };
 
 // The content of the regular file at `path` when it holds at most `max_bytes`. Anything

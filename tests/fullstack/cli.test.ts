@@ -1,11 +1,12 @@
 // The command line against a running Quillspark on the emulated mouse: what it prints,
 // its exit codes, and what it changes in the mouse and in config.json.
-import { execFile } from "node:child_process";
+import { execFile, execFileSync } from "node:child_process";
 import { connect } from "node:net";
 import { createInterface } from "node:readline";
-import { chmodSync, mkdirSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
+import { chmodSync, existsSync, mkdirSync, readdirSync, readFileSync, readlinkSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { OVER_LIMIT_FILES } from "../../ui/model/test-over-limits";
 import { APP, FAST_MOUSE, Session, until, type AppProcess } from "./harness";
 
 interface Ran {
@@ -119,6 +120,12 @@ describe("with Quillspark running", () => {
     [["import", "not-config.json"], 1, "{home}/not-config.json is not a Quillspark configuration file (no list of profiles)"],
     [["import", "broken.json"], 1, "{home}/broken.json is not a Quillspark configuration file (not JSON)"],
     [["import", "missing.json"], 1, "cannot read {home}/missing.json: No such file or directory"],
+    [["import", "fifo.json"], 1, "cannot read {home}/fifo.json: not a regular file"],
+    [["import", "zero.json"], 1, "cannot read {home}/zero.json: not a regular file"],
+    [["import", "deep.json"], 1, "{home}/deep.json is not a Quillspark configuration file (nested too deeply to be saved, over 64 levels)"],
+    [["import", "wide.json"], 1, "{home}/wide.json is not a Quillspark configuration file (too large to be saved, over 8 MiB)"],
+    [["export", "../config/com.dervel.quillspark/config.json"], 1, "/config/com.dervel.quillspark/config.json is one of Quillspark's own files"],
+    [["export", "../config/com.dervel.quillspark/state.json"], 1, "/config/com.dervel.quillspark/state.json is one of Quillspark's own files"],
     [["auto", "maybe"], 2, "auto needs on or off, not “maybe”"],
     [["frobnicate"], 2, "unknown command “frobnicate”"],
     [["--hidde"], 2, "unknown option “--hidde”"],
@@ -126,7 +133,13 @@ describe("with Quillspark running", () => {
   ])("refuses %j with exit code %i and changes nothing", async (args, code, message) => {
     writeFileSync(session.path("home", "not-config.json"), "[]");
     writeFileSync(session.path("home", "broken.json"), "{ profiles:");
+    for (const [problem, text] of OVER_LIMIT_FILES) writeFileSync(session.path("home", problem === "too large" ? "wide.json" : "deep.json"), text);
+    if (!existsSync(session.path("home", "fifo.json"))) execFileSync("mkfifo", [session.path("home", "fifo.json")]);
+    if (!existsSync(session.path("home", "zero.json"))) symlinkSync("/dev/zero", session.path("home", "zero.json"));
+    const dataFolder = session.path("config", "com.dervel.quillspark");
     const before = readFileSync(configFile, "utf8");
+    const state = readFileSync(`${dataFolder}/state.json`, "utf8");
+    const page = await app.eval("return window.__quillsparkCli.exportText()");
     const profile = mouseProfile();
     const ran = await new Promise<Ran>((resolve) => {
       execFile(APP, args, { cwd: session.path("home"), env: { ...session.env, ...FAST_MOUSE } }, (error, stdout, stderr) =>
@@ -136,6 +149,7 @@ describe("with Quillspark running", () => {
     expect(ran.stdout).toBe("");
     expect(ran.stderr).toContain(message.replace("{home}", session.path("home")));
     expect([readFileSync(configFile, "utf8"), mouseProfile()]).toEqual([before, profile]);
+    expect([readFileSync(`${dataFolder}/state.json`, "utf8"), await app.eval("return window.__quillsparkCli.exportText()")]).toEqual([state, page]);
   });
 
   it("answers in the user's language", async () => {

@@ -5,6 +5,7 @@ export * from "./apps";
 export * from "./compile-binding";
 export * from "./compile-macro";
 export * from "./compile-profile";
+export * from "./config-limits";
 export * from "./decode";
 export * from "./defaults";
 export * from "./derived";

@@ -1,9 +1,10 @@
 import { isObject } from "../shared/is-object";
-import { err, ok, type Result } from "../shared/result";
+import { err, type Result } from "../shared/result";
 import { BUTTONS, type Action, type MacroStep } from "../formats";
 import { t } from "../i18n";
 import { normalizeAppName } from "./apps";
 import { DEFAULT_GROUP, defaultConfig, defaultProfiles, factoryBindings, PROFILE_SLOTS, profileName } from "./defaults";
+import { withinConfigLimits } from "./config-limits";
 import { newId } from "./ids";
 import type { Bindings, Config, Macro, MacroMode, Profile } from "./types";
 
@@ -173,7 +174,10 @@ export function normalizeStored(raw: unknown): { cfg: Config; losses: ConfigLoss
   return { cfg, losses: [...counts].map(([kind, n]) => ({ kind, n })) };
 }
 
-/** A configuration file chosen for import must at least hold a list of profiles. */
+/**
+ * A configuration file chosen for import must at least hold a list of profiles, and once
+ * normalised be one the host can save and read back.
+ */
 export function configFromFile(raw: unknown): Result<Config> {
-  return isObject(raw) && Array.isArray(raw.profiles) ? ok(normalizeConfig(raw)) : err("no profiles list");
+  return isObject(raw) && Array.isArray(raw.profiles) ? withinConfigLimits(normalizeConfig(raw)) : err("no profiles list");
 }

@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Config } from "../model";
+import { OVER_LIMIT_FILES } from "../model/test-over-limits";
 import { settle, testHost, type TestHost } from "../sync/test-host";
 import { PLUGS } from "../views";
 import { boot } from "./boot";
@@ -83,6 +84,7 @@ describe("the command line's entry on the page", { timeout: 20_000 }, () => {
     ["not JSON", "{oops"],
     ["no profiles list", "[]"],
     ["no profiles list", '{"macros": []}'],
+    ...OVER_LIMIT_FILES,
   ])("refuses a file with %s and changes nothing", async (error, text) => {
     const cli = await entry();
     const before = cli.exportText();

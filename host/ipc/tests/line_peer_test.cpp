@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ipc/line_peer.h"
+#include "ipc/message.h"
 
 namespace qs::ipc {
 namespace {
@@ -25,7 +26,15 @@ struct Pair {
   bool left_closed = false;
 };
 
-// The right side doubles "n" for {"do": "double"} and refuses anything else.
+// `levels` arrays, one inside the other.
+json nested(int levels) {
+  json value = json::array();
+  for (int level = 1; level < levels; ++level) value = json::array({value});
+  return value;
+}
+
+// The right side doubles "n" for {"do": "double"}, answers {"do": "deep"} with a value
+// nested deeper than a message may be, and refuses anything else.
 std::unique_ptr<Pair> connected() {
   int fds[2];
   EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
@@ -37,6 +46,7 @@ std::unique_ptr<Pair> connected() {
       fds[1],
       [](const json& message, LinePeer::Respond respond) {
         if (message.value("do", "") == "double") return respond(message.value("n", 0) * 2);
+        if (message.value("do", "") == "deep") return respond(nested(kMaxMessageDepth + 1));
         respond(std::unexpected("unknown request"));
       },
       nullptr);
@@ -75,6 +85,26 @@ TEST(LinePeerTest, WhenTheOtherSideGoesWaitingRequestsFailAndTheOwnerIsTold) {
   pair.left->request({{"do", "double"}}, [&](LinePeer::Answer a) { late = a; });
   ASSERT_TRUE(late.has_value());
   EXPECT_EQ(*late, *answer);
+}
+
+// What the other side's reader would refuse is never sent, where it would be dropped
+// unanswered: a request fails at once with the reason, an answer is replaced by it, and
+// the link goes on.
+TEST(LinePeerTest, WhatTheOtherSideWouldRefuseFailsWithTheReason) {
+  auto held = connected();
+  Pair& pair = *held;
+  std::optional<LinePeer::Answer> too_large, too_deep, deep_answer, after;
+  pair.left->request({{"do", "double"}, {"pad", std::string(kMaxMessageBytes, 'x')}}, [&](LinePeer::Answer a) { too_large = a; });
+  pair.left->request({{"do", "double"}, {"pad", nested(kMaxMessageDepth)}}, [&](LinePeer::Answer a) { too_deep = a; });
+  EXPECT_EQ(too_large, LinePeer::Answer(std::unexpected("message too large (over 32 MiB)")));
+  EXPECT_EQ(too_deep, LinePeer::Answer(std::unexpected("message nested too deeply (over 256 levels)")));
+
+  pair.left->request({{"do", "deep"}}, [&](LinePeer::Answer a) { deep_answer = a; });
+  pair.left->request({{"do", "double"}, {"n", 2}}, [&](LinePeer::Answer a) { after = a; });
+  // Answers come in the order asked: once the last is in, the deep one was answered or lost.
+  spin_until([&] { return after.has_value(); });
+  EXPECT_EQ(deep_answer, LinePeer::Answer(std::unexpected("message nested too deeply (over 256 levels)")));
+  EXPECT_EQ(after, LinePeer::Answer(json(4)));
 }
 
 TEST(LinePeerTest, RefusesWhatIsNoSocket) { EXPECT_FALSE(LinePeer::adopt(-1, nullptr, nullptr).has_value()); }

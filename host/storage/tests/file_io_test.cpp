@@ -128,12 +128,14 @@ TEST_F(FileIoTest, StoredJsonIsMissingUsableOrUnusable) {
        "not a regular file"},
       {"a FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, Kind::unusable,
        "not a regular file"},
-      {"over 64 MiB",
+      {"over 8 MiB",
        [](const fs::path& path) {
          ASSERT_TRUE(write_file_atomically(path, "{}"));
-         fs::resize_file(path, kMaxJsonFileBytes + 1);
+         fs::resize_file(path, kConfigLimits.max_bytes + 1);
        },
-       Kind::unusable, "larger than 64 MiB"},
+       Kind::unusable, "larger than 8 MiB"},
+      {"over 64 levels", content("{\"a\": " + std::string(64, '[') + std::string(64, ']') + "}"), Kind::unusable,
+       "nested too deeply (over 64 levels)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,6 +145,56 @@ TEST_F(FileIoTest, StoredJsonIsMissingUsableOrUnusable) {
     EXPECT_EQ(found.kind, c.kind);
     EXPECT_EQ(found.problem, c.problem);
     EXPECT_EQ(found.value, c.kind == Kind::usable ? json::parse(R"({"a": [1, "é"]})") : json());
+  }
+}
+
+// A file chosen for an import may be anything, or be swapped for anything: nothing at its
+// path can block the reader or make it read past the limits, and a link to a regular
+// file is followed as any path is.
+TEST_F(FileIoTest, AnImportReadsARegularFileWithinTheLimitsAndRefusesAnythingElseAtOnce) {
+  const fs::path regular = home.root() / "setup.json";
+  ASSERT_TRUE(write_file_atomically(regular, R"({"profiles": []})"));
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool unreadable;
+    std::string problem;  // empty: imported
+  };
+  auto content = [](std::string text) {
+    return [text](const fs::path& path) { ASSERT_TRUE(write_file_atomically(path, text)); };
+  };
+  auto link_to = [](fs::path target) { return [target](const fs::path& path) { fs::create_symlink(target, path); }; };
+  const Case cases[] = {
+      {"a regular file", content(R"({"profiles": []})"), false, ""},
+      {"a link to a regular file", link_to(regular), false, ""},
+      {"nothing", [](const fs::path&) {}, true, system_text(ENOENT)},
+      {"a FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, true, "not a regular file"},
+      {"a link to /dev/zero", link_to("/dev/zero"), true, "not a regular file"},
+      {"a link to a directory", link_to(home.root()), true, "not a regular file"},
+      {"over 8 MiB",
+       [](const fs::path& path) {
+         ASSERT_TRUE(write_file_atomically(path, "{}"));
+         fs::resize_file(path, kConfigLimits.max_bytes + 1);
+       },
+       false, "too large (over 8 MiB)"},
+      {"a 300-deep binding", content(R"({"profiles": [{"bindings": )" + std::string(300, '[') + std::string(300, ']') + "}]}"),
+       false, "nested too deeply (over 64 levels)"},
+      {"not JSON", content("{ profiles:"), false, "not JSON"},
+  };
+  const fs::path chosen = home.root() / "chosen.json";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(chosen);
+    c.make(chosen);
+    const auto imported = read_import_file(chosen);
+    if (c.problem.empty()) {
+      ASSERT_TRUE(imported) << imported.error().text;
+      EXPECT_EQ(*imported, json::parse(R"({"profiles": []})"));
+    } else {
+      ASSERT_FALSE(imported);
+      EXPECT_EQ(imported.error().unreadable, c.unreadable);
+      EXPECT_EQ(imported.error().text, c.problem);
+    }
   }
 }
 

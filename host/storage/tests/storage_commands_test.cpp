@@ -181,7 +181,8 @@ TEST_F(StorageCommandsTest, UnusableFilesAreKeptAsideAndReadAsMissing) {
       {"not JSON", "profiles = 5"},
       {"not an object", "[\"profiles\"]"},
       {"invalid UTF-8", "{\"name\": \"Caf\xe9\"}"},
-      {"oversized", "{\"profiles\": []}", kMaxJsonFileBytes + 1},
+      {"oversized", "{\"profiles\": []}", kConfigLimits.max_bytes + 1},
+      {"nested too deeply", "{\"profiles\": [{\"bindings\": " + std::string(300, '[') + std::string(300, ']') + "}]}"},
   };
   auto put_content = [&](const char* name, const Content& content) {
     put(name, content.text);
@@ -426,6 +427,61 @@ TEST_F(StorageCommandsTest, FailedWritesKeepTheFilesAndTheCache) {
 
   EXPECT_EQ(cache(), "cached");
   EXPECT_EQ(tray_refreshes, 0);
+}
+
+// What is saved is what start-up reads back: a configuration over the limits (too deep,
+// or small as a message but large once indented) is refused with the reason, and the
+// previous file and cache stay.
+TEST_F(StorageCommandsTest, NothingIsSavedThatTheReaderWouldRefuse) {
+  const auto nested = [](int levels) {
+    json value = json::array();
+    for (int level = 1; level < levels; ++level) value = json::array({value});
+    return value;
+  };
+  json wide = json::array();
+  for (int step = 0; step < 1500; ++step) wide.push_back(nested(60));
+  ASSERT_LT(wide.dump().size(), std::size_t{1} << 20);
+
+  struct Case {
+    const char* what;
+    json config;
+    std::string error;  // empty: saved, and read back as it was
+  };
+  const Case cases[] = {
+      // state.json holds it one level down, beneath its key
+      {"as deep as allowed", {{"profiles", nested(kConfigLimits.max_depth - 2)}}, ""},
+      {"one level too deep", {{"profiles", nested(kConfigLimits.max_depth)}}, "nested too deeply (over 64 levels)"},
+      {"a 300-deep binding", {{"profiles", {{{"bindings", nested(300)}}}}}, "nested too deeply (over 64 levels)"},
+      {"large once indented", {{"macros", wide}}, "too large (over 8 MiB)"},
+      {"one long text", {{"name", std::string(kConfigLimits.max_bytes, 'a')}}, "too large (over 8 MiB)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("config.json", "{}");
+    ASSERT_TRUE(app.shared().config.with([](json& v) { v = "cached"; }));
+    for (const char* command : {"save_config", "save_state"}) {
+      SCOPED_TRACE(command);
+      const json args = command == std::string("save_config") ? json{{"cfg", c.config}} : json{{"key", "k"}, {"value", c.config}};
+      auto saved = call(command, args);
+      if (c.error.empty()) {
+        ASSERT_TRUE(saved) << saved.error();
+      } else {
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error(), c.error);
+      }
+    }
+    const StoredJson config = read_json_file(dir / "config.json");
+    if (c.error.empty()) {
+      EXPECT_EQ(config.value, c.config);
+      EXPECT_EQ(read_json_file(dir / "state.json").value, json({{"k", c.config}}));
+    } else {
+      EXPECT_EQ(file("config.json"), "{}");
+      EXPECT_EQ(cache(), "cached");
+      EXPECT_FALSE(fs::exists(dir / "state.json"));
+    }
+    EXPECT_EQ(names().size(), c.error.empty() ? 2u : 1u) << "no temporary left";
+    fs::remove(dir / "state.json");
+  }
 }
 
 TEST_F(StorageCommandsTest, DataDirectoryFailureIsTheReplyOfEveryCommand) {

@@ -2,12 +2,14 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { hostAccess } from "../../access";
 import { fakeBridge } from "../../access/test-bridge";
-import { createStore } from "../../model";
-import { CONFIG_FILE_MAX_BYTES, exportConfig, readConfigFile } from "./config-file";
+import { CONFIG_MAX_BYTES, createStore } from "../../model";
+import { OVER_LIMIT_FILES } from "../../model/test-over-limits";
+import { exportConfig, importConfigFile, readConfigFile } from "./config-file";
 
-describe("readConfigFile", () => {
-  it.each([
-    ["a file over the size limit", new Blob([new Uint8Array(CONFIG_FILE_MAX_BYTES + 1)]), "file too large"],
+describe("readConfigFile", { timeout: 20_000 }, () => {
+  it.each<[string, Blob, string]>([
+    ["a file over the size limit", new Blob([new Uint8Array(CONFIG_MAX_BYTES + 1)]), "too large"],
+    ...OVER_LIMIT_FILES.map(([error, text]): [string, Blob, string] => [`a configuration ${error} to be saved`, new Blob([text]), error]),
     ["a file that is not JSON", new Blob(["{oops"]), "not JSON"],
     ["an array", new Blob(["[]"]), "no profiles list"],
     ["an object without profiles", new Blob(['{"macros":[]}']), "no profiles list"],
@@ -54,5 +56,28 @@ describe("exportConfig with a host", () => {
     await vi.advanceTimersByTimeAsync(0);
     expect(shown()).toBe("Configuration exported as setup.json");
     expect([host.listeners("download-done"), revoked.mock.calls.length]).toEqual([0, 3]);
+  });
+});
+
+// Each case builds a configuration of over 8 MiB to measure it.
+describe("importConfigFile", { timeout: 20_000 }, () => {
+  afterEach(async () => {
+    await vi.advanceTimersByTimeAsync(30_000); // lets every toast go
+    vi.useRealTimers();
+  });
+
+  it.each([
+    ["nested too deeply", "Configuration not imported · nested too deeply to be saved (over 64 levels)"],
+    ["too large", "Configuration not imported · too large to be saved (over 8 MiB)"],
+  ])("refuses a configuration %s to be saved whole, saying why", async (reason, shown) => {
+    vi.useFakeTimers();
+    document.body.innerHTML = '<div id="toasts"></div>';
+    const saveConfig = vi.fn();
+    const store = createStore({ saveConfig });
+    const before = JSON.stringify(store.cfg);
+    const text = OVER_LIMIT_FILES.find(([problem]) => problem === reason)![1];
+    await importConfigFile(store, new Blob([text]));
+    expect(document.querySelector("#toasts .toast .toast-msg")?.textContent).toBe(shown);
+    expect([JSON.stringify(store.cfg), store.canUndo(), saveConfig.mock.calls.length]).toEqual([before, false, 0]);
   });
 });

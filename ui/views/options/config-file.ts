@@ -2,7 +2,7 @@
 import { DOWNLOAD_DONE_EVENT, downloadDoneOf, type Access, type Unlisten } from "../../access";
 import { t } from "../../i18n";
 import { toast } from "../../kit";
-import { configFromFile, type Config, type Store } from "../../model";
+import { CONFIG_MAX_BYTES, CONFIG_MAX_DEPTH, configFromFile, type Config, type Store } from "../../model";
 import { err, type Result } from "../../shared/result";
 import { failureText } from "../../sync";
 import { toastWithUndo } from "../undo";
@@ -10,8 +10,6 @@ import { downloadText, pickFile } from "./files";
 
 const EXPORT_FILE_NAME = "quillspark-config.json";
 const JSON_TYPE = "application/json";
-/** Far above any real configuration; a larger file (a wrong pick) is refused before it is loaded. */
-export const CONFIG_FILE_MAX_BYTES = 16 * 1024 * 1024;
 
 /** The export file's content. */
 export const configFileText = (store: Store): string => JSON.stringify(store.cfg, null, 2);
@@ -52,10 +50,17 @@ export function parseConfigText(text: string): Result<Config> {
   return configFromFile(raw);
 }
 
-/** The configuration in a chosen file, normalised, or why it is not one. */
+/** The configuration in a chosen file, normalised, or why it is not one. A file over the limit is not even loaded. */
 export async function readConfigFile(file: Blob): Promise<Result<Config>> {
-  if (file.size > CONFIG_FILE_MAX_BYTES) return err("file too large");
+  if (file.size > CONFIG_MAX_BYTES) return err("too large");
   return parseConfigText(await file.text());
+}
+
+/** Why an import was refused, in words. */
+export function importRefusal(reason: string): string {
+  if (reason === "too large") return `${t("opt.importRefused")} · ${t("opt.importTooLarge", { max: CONFIG_MAX_BYTES / 2 ** 20 })}`;
+  if (reason === "nested too deeply") return `${t("opt.importRefused")} · ${t("opt.importTooDeep", { max: CONFIG_MAX_DEPTH })}`;
+  return t("opt.importBad");
 }
 
 /** Replaces the configuration with an imported one: one undoable change, told with its Undo. */
@@ -71,7 +76,7 @@ export function applyImportedConfig(store: Store, config: Config): void {
 export async function importConfigFile(store: Store, file: Blob): Promise<void> {
   const read = await readConfigFile(file);
   if (!read.ok) {
-    toast(t("opt.importBad"), { tone: "bad", icon: "warn" });
+    toast(importRefusal(read.error), { tone: "bad", icon: "warn" });
     return;
   }
   applyImportedConfig(store, read.value);

@@ -1,6 +1,7 @@
 // The program's own texts about its files: a file kept aside because it could not be
 // read or used whole, a Swarm file holding more than the library may, the export's
-// confirmation, and a backup taken after the first one was lost.
+// confirmation, a backup taken after the first one was lost, and an import refused
+// because it could not be saved.
 export const files = {
   "banner.keptConfig.t": "Your configuration file could not be read",
   "banner.keptConfig.s": "Kept unchanged as {file}; Quillspark started again from the mouse's setup.",
@@ -17,4 +18,7 @@ export const files = {
   "imp.tooMany": "Not imported: the macro library holds at most {max} macros",
   "opt.exported": "Configuration exported as {file}",
   "opt.backup.lost": "Saved on {date} (5 profiles, {n} macro slot(s)), after the first backup could not be read: this is the mouse as it was then, perhaps not its original setup. Restore puts it back as it was then.",
+  "opt.importRefused": "Configuration not imported",
+  "opt.importTooLarge": "too large to be saved (over {max} MiB)",
+  "opt.importTooDeep": "nested too deeply to be saved (over {max} levels)",
 };

@@ -17,4 +17,7 @@ export const files: SameKeys<typeof english> = {
   "imp.tooMany": "Non importé : la bibliothèque de macros contient au plus {max} macros",
   "opt.exported": "Configuration exportée sous le nom {file}",
   "opt.backup.lost": "Sauvegardée le {date} (5 profils, {n} slot(s) de macro), après que la première sauvegarde s'est révélée illisible : c'est la souris telle qu'elle était alors, peut-être pas sa configuration d'origine. Restaurer la remet dans cet état.",
+  "opt.importRefused": "Configuration non importée",
+  "opt.importTooLarge": "trop grande pour être enregistrée (plus de {max} Mio)",
+  "opt.importTooDeep": "imbriquée trop profondément pour être enregistrée (plus de {max} niveaux)",
 };
