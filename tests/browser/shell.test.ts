@@ -275,7 +275,8 @@ describe("narrow window", () => {
     const session = await newSession({ width: 1100, height: 680 });
     const first = await started(session);
     await first.evaluate(() => localStorage.setItem("quillspark.lang", "fr"));
-    await first.close();
+    // The profiles keep the English names the first start gave them.
+    await closeWhenImportSaved(first);
     const page = await session.openInLine();
     await editSomething(page);
     await pillShows(page, /^Écriture souris coupée/);
