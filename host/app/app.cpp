@@ -24,6 +24,7 @@
 #include "mouse/status_poller.h"
 #include "mouse/switch_profile.h"
 #include "procwatch/auto_switch.h"
+#include "procwatch/maker_program_watch.h"
 #include "procwatch/procwatch_commands.h"
 #include "storage/storage_commands.h"
 #include "system/own_executable.h"
@@ -158,9 +159,14 @@ void run_app(int argc, char** argv, AppExtras extras) {
 
   if (auto started = mouse::start_status_poller(app, device); !started) fatal(started.error());
   if (auto started = procwatch::start_auto_switch(app, switch_profile, processes); !started) fatal(started.error());
+  if (auto started = procwatch::start_maker_program_watch(
+          app.sleeper(), processes, [&window] { return window.alive(); }, [&knowledge] { knowledge.raise(); });
+      !started) {
+    fatal(started.error());
+  }
   check_updates_hourly(app, window, std::move(updates_ahead));
   system::watch_resumes([&knowledge] { knowledge.raise(); });
-  if (extras.after_setup) extras.after_setup(app, window);
+  if (extras.after_setup) extras.after_setup(app, window, registry);
 
   g_main_loop_run(loop);
   flush_session_bus();

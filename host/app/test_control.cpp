@@ -10,6 +10,7 @@
 
 #include "app/window_process.h"
 #include "core/gref.h"
+#include "ipc/registry.h"
 #include "sim/emulator.h"
 
 namespace qs {
@@ -17,8 +18,14 @@ namespace {
 
 using nlohmann::json;
 
+// What the requests reach; lives as long as the process.
+struct Reach {
+  WindowProcess& window;
+  const ipc::Registry& registry;
+};
+
 struct Connection {
-  WindowProcess* window;
+  Reach* reach;
   GRef<GSocketConnection> socket;
   GRef<GDataInputStream> in;
 };
@@ -55,16 +62,19 @@ void on_line(GObject* source, GAsyncResult* result, gpointer data) {
     read_next(c);
   };
   if (request.contains("window")) {
-    c->window->state(answered);
+    c->reach->window.state(answered);
   } else if (request.contains("eval") && request["eval"].is_string()) {
-    c->window->run_script(request["eval"].get<std::string>(), answered);
+    c->reach->window.run_script(request["eval"].get<std::string>(), answered);
   } else if (request.contains("mouse")) {
     answered(mouse_counters());
   } else if (request.contains("replug")) {
     sim::replug_all();
     answered(json(nullptr));
   } else if (request.contains("save")) {
-    c->window->answer_save(request["save"], answered);
+    c->reach->window.answer_save(request["save"], answered);
+  } else if (request.contains("command") && request["command"].is_string()) {
+    c->reach->registry.dispatch(request["command"].get<std::string>(), json::object(),
+                                [answered](ipc::Reply outcome) { answered(std::move(outcome)); });
   } else {
     answered(std::unexpected("unknown request"));
   }
@@ -75,7 +85,7 @@ void read_next(Connection* c) {
 }
 
 gboolean on_incoming(GSocketService*, GSocketConnection* socket, GObject*, gpointer data) {
-  auto* c = new Connection{static_cast<WindowProcess*>(data), GRef<GSocketConnection>::share(socket),
+  auto* c = new Connection{static_cast<Reach*>(data), GRef<GSocketConnection>::share(socket),
                            GRef(g_data_input_stream_new(g_io_stream_get_input_stream(G_IO_STREAM(socket))))};
   read_next(c);
   return TRUE;
@@ -85,7 +95,7 @@ gboolean on_incoming(GSocketService*, GSocketConnection* socket, GObject*, gpoin
 
 bool test_control_requested() { return g_getenv("QUILLSPARK_TEST_CONTROL") != nullptr; }
 
-void start_test_control(AppContext&, WindowProcess& window) {
+void start_test_control(AppContext&, WindowProcess& window, const ipc::Registry& registry) {
   const char* path = g_getenv("QUILLSPARK_TEST_CONTROL");
   if (path == nullptr) return;
   g_unlink(path);
@@ -97,7 +107,8 @@ void start_test_control(AppContext&, WindowProcess& window) {
     std::fprintf(stderr, "test control: %s\n", error->message);
     g_clear_error(&error);
   }
-  g_signal_connect(service, "incoming", G_CALLBACK(on_incoming), &window);
+  auto* reach = new Reach{window, registry};
+  g_signal_connect(service, "incoming", G_CALLBACK(on_incoming), reach);
   g_socket_service_start(service);
 }
 

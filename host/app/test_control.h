@@ -4,6 +4,9 @@ namespace qs {
 
 class AppContext;
 class WindowProcess;
+namespace ipc {
+class Registry;
+}
 
 // Test builds only: when QUILLSPARK_TEST_CONTROL names a socket path, full-stack tests
 // connect there to query the main window and run scripts in the UI. One JSON request
@@ -15,10 +18,12 @@ class WindowProcess;
 //   {"mouse": true}            the emulated mouse's counters: "frames" sent to it so
 //                              far, "tableFrames" among them carried a button table
 //   {"replug": true}           the emulated mouse unplugged and plugged back in
+//   {"command": "<name>"}      the reply of the resident's command of that name, run
+//                              without arguments and without any window
 //   {"save": "<path>" | null}  answers the save dialog waiting in the window with that
 //                              path, or cancels it; the reply is the name it suggested,
 //                              or null when no dialog was waiting
-void start_test_control(AppContext& app, WindowProcess& window);
+void start_test_control(AppContext& app, WindowProcess& window, const ipc::Registry& registry);
 
 // Whether QUILLSPARK_TEST_CONTROL is set.
 bool test_control_requested();

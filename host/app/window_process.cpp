@@ -91,6 +91,7 @@ std::expected<WindowProcess::Child*, std::string> WindowProcess::start(bool show
       new Ended{this, generation});
   child->process = std::move(process);
   child_ = std::move(child);
+  alive_ = true;
   return child_.get();
 }
 
@@ -98,6 +99,7 @@ void WindowProcess::ended(std::uint64_t generation) {
   if (!child_ || child_->generation != generation) return;
   // Whether it crashed or left, nothing of it may linger: the next request starts afresh.
   std::unique_ptr<Child> gone = std::move(child_);
+  alive_ = false;
   g_subprocess_force_exit(gone->process.get());
   // What it was still asked fails now, also while a process it started keeps the socket open.
   gone->peer->close();

@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <expected>
 #include <filesystem>
 #include <functional>
@@ -52,6 +53,8 @@ class WindowProcess final : public ipc::EventSink {
   void answer_save(const nlohmann::json& path, Done done);
   // Whether a window process runs and can be talked to.
   bool running() const;
+  // Any thread: a window process was started and was not yet seen ending.
+  bool alive() const { return alive_.load(); }
 
   // Any thread; dropped while no window runs.
   void emit(std::string_view name, const nlohmann::json& payload) noexcept override;
@@ -67,6 +70,7 @@ class WindowProcess final : public ipc::EventSink {
   const ipc::Registry& registry_;
   WindowLaunch launch_;
   std::unique_ptr<Child> child_;
+  std::atomic<bool> alive_{false};
 };
 
 }  // namespace qs

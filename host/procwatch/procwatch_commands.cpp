@@ -1,15 +1,11 @@
 #include "procwatch/procwatch_commands.h"
 
-#include <algorithm>
-
+#include "procwatch/maker_program.h"
 #include "procwatch/process_list.h"
 
 namespace qs::procwatch {
 
 using nlohmann::json;
-
-// The maker's own configuration program fights over the mouse.
-constexpr std::string_view kSwarmExe = "turtle beach swarm ii.exe";
 
 void register_procwatch_commands(ipc::Registry& registry, std::shared_ptr<ProcessWatch> watch,
                                  std::function<void()> swarm_seen) {
@@ -24,9 +20,7 @@ void register_procwatch_commands(ipc::Registry& registry, std::shared_ptr<Proces
                 }});
   registry.add({"swarm_running", {}, ipc::RunsOn::worker,
                 [watch, swarm_seen = std::move(swarm_seen)](const ipc::Args&) -> ipc::Reply {
-                  const bool running = watch->refreshed([](std::span<const RunningProgram> programs) {
-                    return std::ranges::any_of(programs, [](const RunningProgram& p) { return p.exe == kSwarmExe; });
-                  });
+                  const bool running = watch->refreshed(maker_program_running);
                   if (running && swarm_seen) swarm_seen();
                   return running;
                 }});

@@ -158,6 +158,11 @@ export class AppProcess {
     await this.request({ replug: true });
   }
 
+  /** The reply of the resident's command `name`, run without arguments and without any window. */
+  command<T = unknown>(name: string): Promise<T> {
+    return this.request({ command: name }) as Promise<T>;
+  }
+
   /** The text of the first element matching `selector` in the UI page; "" when there is none. */
   text(selector: string): Promise<string> {
     return this.eval<string>(`return document.querySelector(${JSON.stringify(selector)})?.textContent ?? ""`);

@@ -1,6 +1,7 @@
 // The resident without the browser engine: hidden in the tray it runs no window process
 // and maps no GTK; the window process starts on demand, ends when hidden and idle, and
 // may crash without taking the tray, the mouse or the configuration with it.
+import { spawn } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { descendants, FAST_MOUSE, Session, until, type AppProcess } from "./harness";
@@ -139,6 +140,25 @@ describe("the resident", () => {
       await reopened(app, item);
       // Five tables, each five blocks, each a request and a fetch.
       expect((await app.mouse()).tableFrames - before.tableFrames).toBeGreaterThanOrEqual(5 * 5 * 2);
+    });
+
+    it("reads the tables again when the maker's program ran and quit while no window ran", async () => {
+      const { app, item } = await openedOnceAndGone();
+      const epoch = async () => (await app.command<{ epoch: number }>("kept_tables")).epoch;
+      const before = await epoch();
+      // A stand-in that lists under the name the maker's program has under Wine.
+      const maker = spawn("sleep", ["60"], { argv0: "C:\\Program Files\\Turtle Beach Swarm II.exe", stdio: "ignore" });
+      const gone = new Promise((r) => maker.once("exit", r));
+      try {
+        await until(async () => (await epoch()) > before, 20_000, "the resident to see the maker's program");
+      } finally {
+        maker.kill("SIGKILL");
+        await gone;
+      }
+      expect(app.windowProcess()).toBeNull();
+      const frames = await app.mouse();
+      await reopened(app, item);
+      expect((await app.mouse()).tableFrames - frames.tableFrames).toBeGreaterThanOrEqual(5 * 5 * 2);
     });
   });
 });
