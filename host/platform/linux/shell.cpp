@@ -73,7 +73,7 @@ class LinuxShell final : public Shell, public ipc::EventSink {
 
   void exit(int code) override {
     exit_code_ = code;
-    g_application_quit(G_APPLICATION(app_.get()));
+    g_main_loop_quit(loop_);
   }
 
   ipc::EventSink& events() override { return *this; }
@@ -115,7 +115,7 @@ class LinuxShell final : public Shell, public ipc::EventSink {
   }
 
  private:
-  static int on_command_line(GApplication*, GApplicationCommandLine*, gpointer data);
+  static gboolean on_loop_started(gpointer data);
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
                              WebKitScriptMessageReply* reply, gpointer data);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -129,7 +129,7 @@ class LinuxShell final : public Shell, public ipc::EventSink {
   static void on_visible(GObject* window, GParamSpec*, gpointer data);
 
   ShellOptions options_;
-  GRef<GtkApplication> app_;
+  GMainLoop* loop_ = g_main_loop_new(nullptr, FALSE);
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::unique_ptr<PageGuards> guards_;
@@ -149,7 +149,6 @@ void LinuxShell::build_window() {
   gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &hints, GDK_HINT_MIN_SIZE);
   gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
   gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);
-  gtk_application_add_window(app_.get(), GTK_WINDOW(window_));
   // Closing hides: the UI, the tray and the background threads live on.
   g_signal_connect(window_, "delete-event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
   g_signal_connect(window_, "notify::visible", G_CALLBACK(on_visible), this);
@@ -213,10 +212,10 @@ bool LinuxShell::start() {
   return true;
 }
 
-int LinuxShell::on_command_line(GApplication*, GApplicationCommandLine*, gpointer data) {
+gboolean LinuxShell::on_loop_started(gpointer data) {
   auto* self = static_cast<LinuxShell*>(data);
   if (!self->start()) self->exit(1);
-  return 0;
+  return G_SOURCE_REMOVE;
 }
 
 void LinuxShell::on_visible(GObject* window, GParamSpec*, gpointer data) {
@@ -352,17 +351,17 @@ void LinuxShell::run_script(const std::string& body, std::function<void(ScriptRe
 }
 
 int LinuxShell::run(int argc, char** argv) {
+  // The desktop matches the window to the application by this name.
+  g_set_prgname(options_.app_id.c_str());
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr, "%s\n", kFatal);
     return 1;
   }
-  // One window per resident, which guards the single instance: the bus's own is not wanted.
-  const auto flags = static_cast<GApplicationFlags>(G_APPLICATION_HANDLES_COMMAND_LINE | G_APPLICATION_NON_UNIQUE);
-  app_.reset(gtk_application_new(options_.app_id.c_str(), flags));
-  g_signal_connect(app_.get(), "command-line", G_CALLBACK(on_command_line), this);
-  int status = g_application_run(G_APPLICATION(app_.get()), argc, argv);
-  app_.reset();
-  return exit_code_ != 0 ? exit_code_ : status;
+  // No GtkApplication: the resident guards the single instance, and registering one on
+  // the session bus would only delay the first paint.
+  g_idle_add_full(G_PRIORITY_HIGH, on_loop_started, this, nullptr);
+  g_main_loop_run(loop_);
+  return exit_code_;
 }
 
 }  // namespace
