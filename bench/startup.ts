@@ -1,11 +1,12 @@
 // Start-up and memory of the app on the emulated mouse, each against a bare WebKitGTK
 // window (bench/bare_window.c) as the floor, run alternately; then the resident alone with
 // no window, and the window shown again from the tray. Medians over several runs.
-import { spawn } from "node:child_process";
+import { spawn, type ChildProcess } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { createInterface } from "node:readline";
-import { descendants, FAST_MOUSE, Session, until, type AppProcess } from "../tests/fullstack/harness";
-import { activate, trayItem } from "../tests/fullstack/tray-host";
+import { descendants, FAST_MOUSE, Session, until } from "../tests/fullstack/harness";
+import { trayItem } from "../tests/fullstack/tray-host";
+import { hide, hideUntilEnded, median, showFromTray, sleep } from "./tray-shows";
 
 const RUNS = Number(process.env.RUNS ?? 5);
 const BARE_WINDOW = "build/bench/bare_window";
@@ -17,14 +18,6 @@ const HIDDEN_MS = 10_000;
 /** The page's first paint, epoch ms, or null before it. */
 const FIRST_PAINT =
   "const p = performance.getEntriesByType('paint')[0]; return p ? performance.timeOrigin + p.startTime : null";
-
-const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
-
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[mid]! : (sorted[mid - 1]! + sorted[mid]!) / 2;
-}
 
 interface Start {
   /** Spawn to the page's first paint. */
@@ -51,8 +44,8 @@ function memory(pid: number): Pick<Start, "pssMB" | "rssMB"> {
   return { pssMB: treeMB(pid, "Pss"), rssMB: treeMB(pid, "Rss") };
 }
 
-async function floorStart(): Promise<Start> {
-  const session = await Session.start();
+/** Spawns the bare window in `session`; resolves with it once it painted, and the spawn-to-paint time. */
+async function bareWindow(session: Session): Promise<{ proc: ChildProcess; paintMs: number }> {
   const spawnedAt = Date.now();
   const proc = spawn(BARE_WINDOW, [], { env: session.env, stdio: ["ignore", "pipe", "ignore"], detached: true });
   try {
@@ -62,10 +55,28 @@ async function floorStart(): Promise<Start> {
       proc.on("exit", (code) => rej(new Error(`the bare window exited (${code}) before its first paint`)));
       setTimeout(() => rej(new Error("the bare window did not paint within 30 s")), 30_000).unref();
     });
-    await sleep(SETTLE_MS);
-    return { paintMs: Number(line) - spawnedAt, ...memory(proc.pid!) };
+    return { proc, paintMs: Number(line) - spawnedAt };
+  } catch (error) {
+    endBareWindow(proc);
+    throw error;
+  }
+}
+
+function endBareWindow(proc: ChildProcess): void {
+  if (proc.exitCode === null && proc.pid) process.kill(-proc.pid, "SIGKILL");
+}
+
+async function floorStart(): Promise<Start> {
+  const session = await Session.start();
+  try {
+    const bare = await bareWindow(session);
+    try {
+      await sleep(SETTLE_MS);
+      return { paintMs: bare.paintMs, ...memory(bare.proc.pid!) };
+    } finally {
+      endBareWindow(bare.proc);
+    }
   } finally {
-    if (proc.exitCode === null && proc.pid) process.kill(-proc.pid, "SIGKILL");
     await session.stop();
   }
 }
@@ -97,25 +108,6 @@ async function hiddenPss(): Promise<number> {
   }
 }
 
-/** Activate on the tray item to the window reported visible, in ms. */
-async function showFromTray(session: Session, app: AppProcess, item: string): Promise<number> {
-  // The figure includes spawning gdbus, which a tray host's own call would not.
-  const start = performance.now();
-  const called = activate(session, item);
-  while (!(await app.window()).visible) {
-    if (performance.now() - start > 30_000) throw new Error("the window did not show from the tray");
-    await sleep(5);
-  }
-  const ms = performance.now() - start;
-  await called;
-  return ms;
-}
-
-async function hide(app: AppProcess): Promise<void> {
-  await app.eval("window.__quillsparkHost.win('close')");
-  await until(async () => !(await app.window()).visible, 10_000, "the window to hide");
-}
-
 /** Shows from the tray while the hidden window's process lives on. */
 async function warmShows(): Promise<number[]> {
   const session = await Session.start();
@@ -137,9 +129,14 @@ async function warmShows(): Promise<number[]> {
 interface ColdShow {
   visibleMs: number;
   paintMs: number;
+  /** The bare window's spawn to first paint, measured right after, in the same session. */
+  barePaintMs: number;
 }
 
-/** Shows from the tray after the hidden window's process ended: to visible, and to the new page's first paint. */
+/**
+ * Shows from the tray after the hidden window's process ended: to visible, and to the new
+ * page's first paint; each followed by a bare window's cold start as the floor.
+ */
 async function coldShows(): Promise<ColdShow[]> {
   const session = await Session.start();
   try {
@@ -148,12 +145,13 @@ async function coldShows(): Promise<ColdShow[]> {
     const item = await trayItem(session, app);
     const shows: ColdShow[] = [];
     for (let run = 0; run < RUNS; run++) {
-      await hide(app);
-      await until(async () => (await app.window()).process === null, 10_000, "the window process to end");
+      await hideUntilEnded(app);
       const startedAt = Date.now();
       const visibleMs = await showFromTray(session, app, item);
       const paintAt = await until(() => app.eval<number | null>(FIRST_PAINT), 30_000, "the first paint");
-      shows.push({ visibleMs, paintMs: paintAt - startedAt });
+      const bare = await bareWindow(session);
+      endBareWindow(bare.proc);
+      shows.push({ visibleMs, paintMs: paintAt - startedAt, barePaintMs: bare.paintMs });
     }
     return shows;
   } finally {
@@ -193,6 +191,10 @@ console.log(
   `resident started hidden, process tree after ${HIDDEN_MS / 1000} s: median PSS ${median(hidden).toFixed(1)} MB ${over} (aim < 10 MB)`,
 );
 console.log(`show from the tray, Activate to window visible: median ${median(warm).toFixed(0)} ms ${over} (aim < 100 ms)`);
+const coldOf = (key: keyof ColdShow) => median(cold.map((c) => c[key]));
 console.log(
-  `show from the tray after the window process ended: median ${median(cold.map((c) => c.visibleMs)).toFixed(0)} ms to window visible, ${median(cold.map((c) => c.paintMs)).toFixed(0)} ms to first paint ${over}`,
+  `show from the tray after the window process ended: median ${coldOf("visibleMs").toFixed(0)} ms to window visible, ${coldOf("paintMs").toFixed(0)} ms to first paint ${over}`,
+);
+console.log(
+  `bare window to first paint, alternating with those shows: median ${coldOf("barePaintMs").toFixed(0)} ms; show / bare window: ${(coldOf("paintMs") / coldOf("barePaintMs")).toFixed(2)} (aim ≤ 1.05)`,
 );
