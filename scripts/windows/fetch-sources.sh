@@ -30,6 +30,6 @@ for pkg in "${wanted[@]}"; do
   rm -rf "$work" "$root/src/$pkg" && mkdir -p "$work"
   (cd "$work" && apt-get "${apt_opts[@]}" -qq source --download-only "$pkg" >/dev/null)
   dpkg-source --no-check -x "$work"/*.dsc "$root/src/$pkg" >/dev/null
-  rm -rf "$work"
+  rm -rf "$work" "$root"/src/*.orig.tar.*
   touch "$root/src/$pkg/.unpacked"
 done
