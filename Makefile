@@ -3,11 +3,12 @@ SHELL := /bin/bash
 BUILD := build
 ASAN_BUILD := build-asan
 RELEASE_BUILD := build-release
+WINDOWS_BUILD := build-windows
 JOBS ?= $(shell nproc)
 # `make package VERSION=0.2.0` builds a release as that version; the project's by default.
 VERSION ?=
 
-.PHONY: all deps ui host host-asan build package run demo preview test bench clean
+.PHONY: all deps ui host host-asan windows build package run demo preview test bench clean
 
 all: build
 
@@ -24,6 +25,14 @@ host: ui
 host-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQS_SANITIZE=ON -DQS_WITH_GUI=OFF >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# The host cross-built for x86_64 Windows, its libraries first (built from Debian's
+# sources into $(WINDOWS_BUILD)/deps once); its tests run under Wine.
+windows: deps
+	JOBS=$(JOBS) scripts/windows/build-deps.sh $(WINDOWS_BUILD)
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-posix.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQS_WITH_GUI=OFF >/dev/null
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 build: host
 
@@ -55,7 +64,7 @@ demo: build
 preview: ui
 	node scripts/preview.mjs
 
-test: build host-asan
+test: build host-asan windows
 	npm run --silent typecheck
 	scripts/test-all.sh
 
@@ -63,4 +72,4 @@ bench: build
 	scripts/bench.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) dist test-results
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(WINDOWS_BUILD) dist test-results

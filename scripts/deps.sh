@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need and is missing: Debian packages through
-# apt-get (sudo when not root), then the UI's npm packages through `npm ci`.
+# apt-get (sudo when not root), then the UI's npm packages through `npm ci`. The Windows
+# build needs the mingw-w64 cross compiler (posix threads), autotools for libsodium's
+# source, and Wine for its tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +13,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool dbus chromium openssl ca-certificates pkexec fonts-inter
   dpkg-dev librsvg2-bin lintian desktop-file-utils appstream libxml2-utils
+  g++-mingw-w64-x86-64-posix wine wine64 msitools autoconf automake libtool debian-archive-keyring
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 

@@ -54,6 +54,9 @@ run_layers() {
 run_layers ui host
 run_ctest host build '.*' xvfb-run -a dbus-run-session --
 run_ctest host-asan build-asan unit env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# The Wine prefix first: making it takes longer than listing a suite's tests may.
+xvfb-run -a scripts/windows/wine-prefix.sh build-windows >/dev/null
+run_ctest host-windows build-windows '.*' xvfb-run -a
 run_vitest ui-unit vitest.config.ts
 run_vitest browser vitest.browser.config.ts
 run_vitest fullstack vitest.fullstack.config.ts xvfb-run -a

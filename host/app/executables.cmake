@@ -8,7 +8,7 @@ target_link_libraries(qs_app PUBLIC qs_app_answers qs_cli qs_storage qs_procwatc
                                     qs_tray)
 
 add_executable(quillspark ${QS_APP_DIR}/main.cpp)
-target_link_libraries(quillspark PRIVATE qs_app PkgConfig::HIDAPI)
+target_link_libraries(quillspark PRIVATE qs_app qs_hidapi)
 set_target_properties(quillspark PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 # The same resident on the firmware emulator instead of hidapi.
