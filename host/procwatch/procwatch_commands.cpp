@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "procwatch/process_list.h"
+#include "platform/process_list.h"
 
 namespace qs::procwatch {
 

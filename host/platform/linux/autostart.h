@@ -1,21 +1,14 @@
 #pragma once
 
-#include <expected>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-namespace qs::system {
+#include "platform/autostart.h"
 
-// The login autostart entry: $XDG_CONFIG_HOME/autostart/quillspark.desktop, starting
-// the running executable with --hidden. Present means enabled.
+namespace qs::platform {
 
-// Writes the entry for the running executable (replacing any earlier one), or removes
-// it; removing a missing entry succeeds. Errors are the system's text.
-std::expected<void, std::string> set_autostart(bool enabled);
-
-// True when the entry exists and can be read.
-bool get_autostart();
+// The desktop entry behind platform/autostart.h.
 
 // The entry's text for `executable`.
 std::string autostart_entry(const std::filesystem::path& executable);
@@ -27,4 +20,4 @@ std::string string_value(std::string_view text);
 // spaces, quotes, $, `, \, % and line breaks reach the program unchanged.
 std::string exec_argument(std::string_view argument);
 
-}  // namespace qs::system
+}  // namespace qs::platform

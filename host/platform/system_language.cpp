@@ -1,12 +1,6 @@
-#include "system/system_language.h"
+#include "platform/system_language.h"
 
-#include <glib.h>
-
-namespace qs::system {
-
-std::string_view system_language() {
-  return std::string_view(g_get_language_names()[0]).starts_with("fr") ? "fr" : "en";
-}
+namespace qs::platform {
 
 std::string fill_in(std::string_view pattern, std::initializer_list<std::string_view> values) {
   std::string text;
@@ -28,4 +22,4 @@ std::string in_system_language(std::string_view english, std::string_view french
   return fill_in(system_language() == "fr" ? french : english, values);
 }
 
-}  // namespace qs::system
+}  // namespace qs::platform

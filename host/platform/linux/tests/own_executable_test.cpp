@@ -6,13 +6,13 @@
 
 #include <cerrno>
 
-#include "storage/file_io.h"
+#include "platform/file_io.h"
+#include "platform/linux/own_executable.h"
 #include "storage/tests/temp_config_home.h"
-#include "system/own_executable.h"
 
 extern char** environ;
 
-namespace qs::system {
+namespace qs::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -108,11 +108,11 @@ TEST(ProgramPathTest, AutostartEntryOfAReplacedProgramNamesTheInstalledOne) {
   RunningProgram program(installed);
   install_probe(installed);
   ASSERT_EQ(program.release(), 0);
-  EXPECT_EQ(storage::read_file(home.config_home() / "autostart" / "quillspark.desktop").value_or(""),
+  EXPECT_EQ(platform::read_file(home.config_home() / "autostart" / "quillspark.desktop").value_or(""),
             "[Desktop Entry]\nType=Application\nName=Quillspark\nIcon=com.dervel.quillspark\n"
             "TryExec=" + installed.string() + "\nExec=\"" + installed.string() +
                 "\" --hidden\nX-GNOME-Autostart-enabled=true\n");
 }
 
 }  // namespace
-}  // namespace qs::system
+}  // namespace qs::platform

@@ -4,12 +4,12 @@
 #include <iostream>
 #include <string>
 
-#include "system/autostart.h"
+#include "platform/autostart.h"
 
 int main() {
   std::string line;
   std::getline(std::cin, line);
-  if (auto written = qs::system::set_autostart(true); !written) {
+  if (auto written = qs::platform::set_autostart(true); !written) {
     std::fprintf(stderr, "%s\n", written.error().c_str());
     return 1;
   }

@@ -10,7 +10,7 @@
 
 #include "core/tests/temp_dir.h"
 
-namespace qs::procwatch::testing {
+namespace qs::platform::testing {
 
 // A /proc look-alike in a temporary directory: the boot time, and per process the
 // two files the listing reads.
@@ -64,4 +64,4 @@ inline std::size_t open_descriptors() {
   return count - 1;
 }
 
-}  // namespace qs::procwatch::testing
+}  // namespace qs::platform::testing

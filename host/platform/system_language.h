@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
-namespace qs::system {
+namespace qs::platform {
 
-// "fr" when the environment asks for French messages (LANGUAGE, LC_ALL, LC_MESSAGES,
-// then LANG), else "en": the language the page itself starts in before the user chooses.
+// "fr" when the user's system language is French, else "en": the language the page
+// itself starts in before the user chooses. On Linux the environment decides
+// (LANGUAGE, LC_ALL, LC_MESSAGES, then LANG); on Windows the user's UI language.
 std::string_view system_language();
 
 // `pattern` with each "{}" replaced by the next of `values`.
@@ -17,4 +18,4 @@ std::string fill_in(std::string_view pattern, std::initializer_list<std::string_
 std::string in_system_language(std::string_view english, std::string_view french,
                                std::initializer_list<std::string_view> values = {});
 
-}  // namespace qs::system
+}  // namespace qs::platform

@@ -1,10 +1,8 @@
-#include <glib.h>
+#include "platform/linux/glib_executor.h"
 
-#include <memory>
+#include "platform/event_loop.h"
 
-#include "ipc/executor.h"
-
-namespace qs::ipc {
+namespace qs::platform {
 
 using Work = std::function<void()>;
 
@@ -26,9 +24,7 @@ void drop_work(gpointer data) { delete static_cast<Work*>(data); }
 
 std::expected<GlibExecutor, std::string> GlibExecutor::create() {
   GError* error = nullptr;
-  // Work beyond the bound waits in the pool's queue, in order, for a thread to come
-  // free. Device commands share one lane, so however many wait for the mouse they take
-  // one thread: a long device write never holds back an update check.
+  // Work beyond the bound waits in the pool's queue, in order, for a thread to come free.
   GThreadPool* pool = g_thread_pool_new(run_work, nullptr, kMaxWorkers, FALSE, &error);
   if (pool == nullptr) {
     g_clear_error(&error);
@@ -43,9 +39,15 @@ void GlibExecutor::run_on_worker(Work work) {
   g_thread_pool_push(pool_.get(), new Work(std::move(work)), nullptr);
 }
 
-void GlibExecutor::run_on_event_loop(Work work) { run_on_main_context(std::move(work)); }
+void GlibExecutor::run_on_event_loop(Work work) { platform::run_on_event_loop(std::move(work)); }
 
-void run_on_main_context(Work work) {
+std::expected<std::unique_ptr<ipc::Executor>, std::string> make_executor() {
+  auto made = GlibExecutor::create();
+  if (!made) return std::unexpected(made.error());
+  return std::make_unique<GlibExecutor>(std::move(*made));
+}
+
+void run_on_event_loop(Work work) {
   GMainContext* context = g_main_context_default();
   if (g_main_context_is_owner(context)) {
     work();
@@ -58,4 +60,4 @@ void run_on_main_context(Work work) {
   g_source_unref(source);
 }
 
-}  // namespace qs::ipc
+}  // namespace qs::platform

@@ -5,7 +5,7 @@
 
 #include "core/unique_fd.h"
 
-namespace qs::procwatch::kept_descriptors {
+namespace qs::platform::kept_descriptors {
 
 // The descriptors that process snapshots keep open between refreshes, counted for the
 // whole process: together with everything else it has open they stay under half of
@@ -45,4 +45,4 @@ class Kept {
   UniqueFd fd_;
 };
 
-}  // namespace qs::procwatch::kept_descriptors
+}  // namespace qs::platform::kept_descriptors

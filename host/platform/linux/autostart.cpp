@@ -1,4 +1,4 @@
-#include "system/autostart.h"
+#include "platform/linux/autostart.h"
 
 #include <unistd.h>
 
@@ -6,11 +6,11 @@
 #include <system_error>
 
 #include "build_settings.h"
-#include "storage/config_dir.h"
-#include "storage/file_io.h"
-#include "system/own_executable.h"
+#include "platform/data_folder.h"
+#include "platform/file_io.h"
+#include "platform/own_executable.h"
 
-namespace qs::system {
+namespace qs::platform {
 namespace {
 
 constexpr std::string_view kAutostartDir = "autostart";
@@ -19,7 +19,7 @@ constexpr std::string_view kEntryName = "quillspark.desktop";
 std::expected<void, std::string> enable(const std::filesystem::path& entry) {
   auto executable = own_executable();
   if (!executable) return std::unexpected(executable.error());
-  return storage::write_file_atomically(entry, autostart_entry(*executable));
+  return platform::write_file_atomically(entry, autostart_entry(*executable));
 }
 
 std::expected<void, std::string> disable(const std::filesystem::path& entry) {
@@ -71,15 +71,15 @@ std::string autostart_entry(const std::filesystem::path& executable) {
 }
 
 std::expected<void, std::string> set_autostart(bool enabled) {
-  auto dir = storage::config_subdir(kAutostartDir);
+  auto dir = platform::config_subdir(kAutostartDir);
   if (!dir) return std::unexpected(dir.error());
   const auto entry = *dir / kEntryName;
   return enabled ? enable(entry) : disable(entry);
 }
 
 bool get_autostart() {
-  auto base = storage::user_config_dir();
-  return base && storage::read_file(*base / kAutostartDir / kEntryName).has_value();
+  auto base = platform::user_config_dir();
+  return base && platform::read_file(*base / kAutostartDir / kEntryName).has_value();
 }
 
-}  // namespace qs::system
+}  // namespace qs::platform

@@ -1,4 +1,4 @@
-#include "storage/config_dir.h"
+#include "platform/data_folder.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-namespace qs::storage {
+namespace qs::platform {
 namespace {
 
 std::filesystem::path absolute_env(const char* name) {
@@ -41,16 +41,6 @@ std::expected<std::filesystem::path, std::string> user_config_dir() {
   return home / ".config";
 }
 
-std::expected<std::filesystem::path, std::string> config_subdir(std::string_view name) {
-  auto base = user_config_dir();
-  if (!base) return base;
-  auto dir = *base / name;
-  std::error_code error;
-  std::filesystem::create_directories(dir, error);
-  if (error) return std::unexpected(error.message());
-  return dir;
-}
-
 std::expected<std::filesystem::path, std::string> private_config_subdir(std::string_view name) {
   auto base = user_config_dir();
   if (!base) return base;
@@ -71,4 +61,4 @@ std::expected<std::filesystem::path, std::string> private_config_subdir(std::str
   return dir;
 }
 
-}  // namespace qs::storage
+}  // namespace qs::platform

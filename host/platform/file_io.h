@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace qs::storage {
+namespace qs::platform {
 
 // The whole content of a file, or the system's error text.
 std::expected<std::string, std::string> read_file(const std::filesystem::path& path);
@@ -36,4 +36,4 @@ std::expected<void, std::string> write_file_atomically(const std::filesystem::pa
 // write_file_atomically names them. Nothing else is touched; to be run while no write runs.
 void remove_stale_temporaries(const std::filesystem::path& dir, std::string_view stem);
 
-}  // namespace qs::storage
+}  // namespace qs::platform

@@ -12,10 +12,10 @@
 
 #include "core/tests/temp_dir.h"
 #include "core/unique_fd.h"
-#include "procwatch/process_list.h"
-#include "procwatch/tests/proc_fixture.h"
+#include "platform/linux/process_list.h"
+#include "platform/linux/tests/proc_fixture.h"
 
-namespace qs::procwatch {
+namespace qs::platform {
 namespace {
 
 using testing::open_descriptors;
@@ -120,7 +120,7 @@ TEST(ProcessSnapshotTest, ListsThisProcessFromTheRealProc) {
   const std::int64_t now = std::time(nullptr);
   auto programs = snapshot.programs();
   auto self = std::find_if(programs.begin(), programs.end(),
-                           [](const RunningProgram& p) { return p.exe == "procwatch_test"; });
+                           [](const RunningProgram& p) { return p.exe == "platform_linux_test"; });
   ASSERT_NE(self, programs.end());
   EXPECT_LE(self->started_at, now + 1);
   EXPECT_GT(self->started_at, now - 3600);
@@ -181,8 +181,8 @@ TEST(ProcessSnapshotTest, TwoSnapshotsKeepTheProcessUnderHalfItsDescriptorLimit)
     if (before + 2 * kProcesses < limit.half() - 4) {
       EXPECT_EQ(open_descriptors(), before + 2 * kProcesses) << c.name << ": every process kept";
     }
-    first.keep_descriptors(false);
-    second.keep_descriptors(false);
+    first.keep_handles(false);
+    second.keep_handles(false);
     EXPECT_EQ(open_descriptors(), before) << c.name;
   }
 }
@@ -251,4 +251,4 @@ TEST(ProcessSnapshotTest, FollowsARealProcessThroughExecAndExit) {
 }
 
 }  // namespace
-}  // namespace qs::procwatch
+}  // namespace qs::platform

@@ -10,31 +10,27 @@
 #include <unordered_map>
 #include <vector>
 
-#include "procwatch/kept_descriptors.h"
+#include "platform/linux/kept_descriptors.h"
+#include "platform/process_list.h"
 
-namespace qs::procwatch {
-
-struct RunningProgram {
-  std::string exe;          // file name only, valid UTF-8, lower case
-  std::int64_t started_at;  // whole seconds since 1970 UTC
-};
+namespace qs::platform {
 
 // Every process of the system, read from a /proc tree. Refreshed in place: a process
 // seen before is read again through the descriptor kept open on its argv, which
 // cannot outlive it, so a refresh costs one read per process. The descriptors kept
 // stay within the whole process's budget (kept_descriptors.h); processes beyond it
 // are read again by path.
-class ProcessSnapshot {
+class ProcessSnapshot final : public ProcessList {
  public:
   explicit ProcessSnapshot(std::string proc_root = "/proc");
   ProcessSnapshot(const ProcessSnapshot&) = delete;
   ProcessSnapshot& operator=(const ProcessSnapshot&) = delete;
 
   // Lists the processes again; those that end while being read are left out.
-  void refresh();
-  std::span<const RunningProgram> programs() const { return {programs_.data(), count_}; }
+  void refresh() override;
+  std::span<const RunningProgram> programs() const override { return {programs_.data(), count_}; }
   // Whether refreshes keep descriptors open (the default); off closes them all.
-  void keep_descriptors(bool keep);
+  void keep_handles(bool keep) override;
 
  private:
   struct Known {
@@ -70,4 +66,4 @@ class ProcessSnapshot {
 // turned into valid UTF-8 and lower-cased.
 std::string program_name(std::string_view argv0, std::string_view comm);
 
-}  // namespace qs::procwatch
+}  // namespace qs::platform

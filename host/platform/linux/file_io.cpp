@@ -1,17 +1,17 @@
-#include "storage/file_io.h"
+#include "platform/file_io.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <system_error>
 
 #include "core/unique_fd.h"
+#include "platform/temporary_name.h"
 
-namespace qs::storage {
+namespace qs::platform {
 namespace {
 
 std::string system_text(int error) { return std::system_category().message(error); }
@@ -41,25 +41,6 @@ std::expected<void, std::string> read_all(int fd, std::string& content, std::uin
     content.append(buffer, static_cast<std::size_t>(got));
     if (content.size() > max_bytes) return std::unexpected(std::string("too large"));
   }
-}
-
-constexpr std::string_view kTemporarySuffix = ".tmp";
-constexpr std::string_view kUniquePart = ".XXXXXX";
-
-// A name for a new file beside `path`, to be completed by mkstemps.
-std::string temporary_template(const std::filesystem::path& path) {
-  return (path.parent_path() / path.stem()).string() + std::string(kUniquePart) + std::string(kTemporarySuffix);
-}
-
-// `name` is one temporary_template gives for `stem`, once mkstemps filled it in.
-bool is_temporary_name(std::string_view name, std::string_view stem) {
-  const std::size_t unique = kUniquePart.size() - 1;
-  if (name.size() != stem.size() + 1 + unique + kTemporarySuffix.size()) return false;
-  if (!name.starts_with(stem) || name[stem.size()] != '.' || !name.ends_with(kTemporarySuffix)) return false;
-  for (char c : name.substr(stem.size() + 1, unique)) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
 }
 
 // Makes the rename itself durable. By then the new content is in place, so a
@@ -128,4 +109,4 @@ void remove_stale_temporaries(const std::filesystem::path& dir, std::string_view
   }
 }
 
-}  // namespace qs::storage
+}  // namespace qs::platform

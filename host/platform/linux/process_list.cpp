@@ -1,4 +1,4 @@
-#include "procwatch/process_list.h"
+#include "platform/linux/process_list.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,9 +12,8 @@
 #include <utility>
 
 #include "core/unique_fd.h"
-#include "procwatch/kept_descriptors.h"
 
-namespace qs::procwatch {
+namespace qs::platform {
 namespace {
 
 // Refreshes between two looks at what else the process has open: a minute at one
@@ -127,7 +126,7 @@ void ProcessSnapshot::shed_beyond(std::size_t allowance) {
   }
 }
 
-void ProcessSnapshot::keep_descriptors(bool keep) {
+void ProcessSnapshot::keep_handles(bool keep) {
   keep_ = keep;
   if (!keep) shed_beyond(0);
 }
@@ -221,4 +220,6 @@ void ProcessSnapshot::refresh() {
   }
 }
 
-}  // namespace qs::procwatch
+std::unique_ptr<ProcessList> system_process_list() { return std::make_unique<ProcessSnapshot>(); }
+
+}  // namespace qs::platform

@@ -1,11 +1,11 @@
-#include "system/own_executable.h"
+#include "platform/linux/own_executable.h"
 
 #include <unistd.h>
 
 #include <string_view>
 #include <system_error>
 
-namespace qs::system {
+namespace qs::platform {
 namespace {
 
 constexpr std::string_view kReplaced = " (deleted)";
@@ -28,13 +28,4 @@ std::expected<std::filesystem::path, std::string> program_path(const std::filesy
 
 std::expected<std::filesystem::path, std::string> own_executable() { return program_path("/proc/self/exe"); }
 
-std::filesystem::path companion_program(std::string_view name, const std::filesystem::path& installed_dir) {
-  if (auto own = own_executable()) {
-    auto beside = own->parent_path() / name;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(beside, error)) return beside;
-  }
-  return installed_dir / name;
-}
-
-}  // namespace qs::system
+}  // namespace qs::platform

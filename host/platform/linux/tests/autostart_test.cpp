@@ -8,12 +8,12 @@
 
 #include "ipc/registry.h"
 #include "ipc/tests/fake_executor.h"
-#include "storage/file_io.h"
+#include "platform/file_io.h"
+#include "platform/linux/autostart.h"
 #include "storage/tests/temp_config_home.h"
-#include "system/autostart.h"
 #include "system/system_commands.h"
 
-namespace qs::system {
+namespace qs::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -67,7 +67,7 @@ struct AutostartTest : ::testing::Test {
   fs::path entry = dir / "quillspark.desktop";
 
   AutostartTest() {
-    register_system_commands(registry, [](const std::string&) -> std::expected<void, int> { return {}; });
+    system::register_system_commands(registry, [](const std::string&) -> std::expected<void, int> { return {}; });
   }
 
   ipc::Reply call(std::string_view name, const json& args = json::object()) {
@@ -91,11 +91,11 @@ TEST_F(AutostartTest, EnableDisableRoundTrip) {
   EXPECT_EQ(call("set_autostart", {{"enabled", false}}), nullptr) << "disabling a missing entry succeeds";
   EXPECT_EQ(call("get_autostart"), false);
 
-  ASSERT_TRUE(storage::write_file_atomically(entry, "[Desktop Entry]\nExec=/old/place/quillspark --hidden\n"));
+  ASSERT_TRUE(platform::write_file_atomically(entry, "[Desktop Entry]\nExec=/old/place/quillspark --hidden\n"));
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(call("set_autostart", {{"enabled", true}}), nullptr);
     EXPECT_EQ(call("get_autostart"), true);
-    EXPECT_EQ(storage::read_file(entry), expected);
+    EXPECT_EQ(platform::read_file(entry), expected);
     EXPECT_EQ(files(), std::vector<std::string>{"quillspark.desktop"});
   }
 
@@ -106,7 +106,7 @@ TEST_F(AutostartTest, EnableDisableRoundTrip) {
 
 TEST_F(AutostartTest, BlockedDirectoryAnswersTheSystemText) {
   fs::create_directories(home.config_home());
-  ASSERT_TRUE(storage::write_file_atomically(dir, "a file where the directory belongs"));
+  ASSERT_TRUE(platform::write_file_atomically(dir, "a file where the directory belongs"));
   const std::string not_a_directory = std::system_category().message(ENOTDIR);
   for (bool enabled : {true, false}) {
     auto reply = call("set_autostart", {{"enabled", enabled}});
@@ -117,4 +117,4 @@ TEST_F(AutostartTest, BlockedDirectoryAnswersTheSystemText) {
 }
 
 }  // namespace
-}  // namespace qs::system
+}  // namespace qs::platform

@@ -4,27 +4,27 @@
 #include <optional>
 #include <thread>
 
-#include "ipc/executor.h"
+#include "platform/event_loop.h"
 
-namespace qs::ipc {
+namespace qs::platform {
 namespace {
 
-TEST(RunOnMainContextTest, NeverRunsOnAnotherThreadEvenWhenNobodyRunsTheLoop) {
+TEST(RunOnEventLoopTest, NeverRunsOnAnotherThreadEvenWhenNobodyRunsTheLoop) {
   std::optional<std::thread::id> ran_on;
-  std::thread([&] { run_on_main_context([&] { ran_on = std::this_thread::get_id(); }); }).join();
+  std::thread([&] { run_on_event_loop([&] { ran_on = std::this_thread::get_id(); }); }).join();
   EXPECT_FALSE(ran_on) << "ran on the calling thread";
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
   EXPECT_EQ(ran_on, std::this_thread::get_id());
 }
 
-TEST(RunOnMainContextTest, RunsAtOnceOnTheLoopsOwnThread) {
+TEST(RunOnEventLoopTest, RunsAtOnceOnTheLoopsOwnThread) {
   ASSERT_TRUE(g_main_context_acquire(nullptr));
   bool ran = false;
-  run_on_main_context([&] { ran = true; });
+  run_on_event_loop([&] { ran = true; });
   g_main_context_release(nullptr);
   EXPECT_TRUE(ran);
 }
 
 }  // namespace
-}  // namespace qs::ipc
+}  // namespace qs::platform

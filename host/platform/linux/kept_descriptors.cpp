@@ -1,4 +1,4 @@
-#include "procwatch/kept_descriptors.h"
+#include "platform/linux/kept_descriptors.h"
 
 #include <dirent.h>
 #include <sys/resource.h>
@@ -6,7 +6,7 @@
 #include <atomic>
 #include <optional>
 
-namespace qs::procwatch::kept_descriptors {
+namespace qs::platform::kept_descriptors {
 namespace {
 
 std::atomic<std::size_t> g_held{0};
@@ -63,4 +63,4 @@ void Kept::reset() {
   g_held.fetch_sub(1);
 }
 
-}  // namespace qs::procwatch::kept_descriptors
+}  // namespace qs::platform::kept_descriptors
