@@ -44,7 +44,9 @@ TEST_F(WindowsFileIoTest, AReplaceBlockedByAReaderFailsWhole) {
   ASSERT_NE(reader, INVALID_HANDLE_VALUE);
   const auto blocked = write_file_atomically(file, "new");
   CloseHandle(reader);
-  if (!blocked) EXPECT_FALSE(blocked.error().empty());
+  if (!blocked) {
+    EXPECT_FALSE(blocked.error().empty());
+  }
   EXPECT_EQ(read_file(file), blocked ? "new" : "old");
   EXPECT_EQ(names_in(dir), std::set<std::wstring>{L"config.json"});
   ASSERT_TRUE(write_file_atomically(file, "newer"));
