@@ -168,7 +168,7 @@ json read_state_member(std::string_view key) {
 void remove_interrupted_saves() {
   auto dir = platform::data_dir();
   if (!dir) return;
-  for (const char* file : {kConfigFile, kStateFile}) platform::remove_stale_temporaries(*dir, fs::path(file).stem().native());
+  for (const char* file : {kConfigFile, kStateFile}) platform::remove_stale_temporaries(*dir, fs::path(file).stem().string());
 }
 
 void load_config_cache(Shared& shared) {
