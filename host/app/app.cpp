@@ -23,11 +23,12 @@
 #include "mouse/mouse_knowledge.h"
 #include "mouse/status_poller.h"
 #include "mouse/switch_profile.h"
+#include "platform/event_loop.h"
+#include "platform/own_executable.h"
 #include "procwatch/auto_switch.h"
 #include "procwatch/maker_program_watch.h"
 #include "procwatch/procwatch_commands.h"
 #include "storage/storage_commands.h"
-#include "system/own_executable.h"
 #include "system/resume_watch.h"
 #include "system/single_instance.h"
 #include "system/system_commands.h"
@@ -100,9 +101,9 @@ void run_app(int argc, char** argv, AppExtras extras) {
   if (!claim_instance(instance)) std::_Exit(0);
 
   RealSleeper real_sleeper;
-  auto made_executor = ipc::GlibExecutor::create();
+  auto made_executor = platform::make_executor();
   if (!made_executor) fatal(made_executor.error());
-  ipc::GlibExecutor& executor = *made_executor;
+  ipc::Executor& executor = **made_executor;
   AppContext app(executor, extras.sleeper ? *extras.sleeper : real_sleeper);
   ipc::Registry registry(executor);
   // One listing for the commands and the automatic switch.
@@ -127,7 +128,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
     (void)app.shared().ui_lang.with([&](std::string& held) { held = lang.get<std::string>(); });
   }
   WindowProcess window(app, registry,
-                       {system::companion_program("quillspark-window", build::kHelperDir), extras.window_idle_ms,
+                       {platform::companion_program("quillspark-window", build::kHelperDir), extras.window_idle_ms,
                         extras.test_saves});
   ResidentEvents events(app, files, window);
   events.register_commands(registry);

@@ -8,10 +8,10 @@
 
 #include "app/window_process.h"
 #include "cli/cli_path.h"
-#include "ipc/app_context.h"
 #include "core/json_limits.h"
+#include "ipc/app_context.h"
 #include "ipc/registry.h"
-#include "storage/file_io.h"
+#include "platform/file_io.h"
 #include "storage/json_file.h"
 #include "storage/own_files.h"
 #include "tray/tray.h"
@@ -189,7 +189,7 @@ void RemoteRequests::export_config(const std::string& path, Lang lang, Reply don
     if (!text) return done(text);
     if (!text->is_string()) return done(std::unexpected(say(lang, "nothing to export", "rien à exporter")));
     if (auto refused = own_file()) return done(std::unexpected(*refused));
-    if (auto written = storage::write_file_atomically(path, text->get_ref<const std::string&>()); !written) {
+    if (auto written = platform::write_file_atomically(path, text->get_ref<const std::string&>()); !written) {
       return done(std::unexpected(say(lang, "cannot write {}: {}", "impossible d'écrire {} : {}", {path, written.error()})));
     }
     done(path_result(path));

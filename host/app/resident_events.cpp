@@ -2,8 +2,8 @@
 
 #include "app/window_process.h"
 #include "ipc/app_context.h"
-#include "ipc/executor.h"
 #include "ipc/registry.h"
+#include "platform/event_loop.h"
 #include "storage/storage_commands.h"
 
 namespace qs {
@@ -32,7 +32,7 @@ ResidentEvents::ResidentEvents(AppContext& app, std::shared_ptr<ipc::SerialWorke
 
 void ResidentEvents::emit(std::string_view name, const json& payload) noexcept {
   try {
-    ipc::run_on_main_context([this, name = std::string(name), payload] { handle(name, payload); });
+    platform::run_on_event_loop([this, name = std::string(name), payload] { handle(name, payload); });
   } catch (...) {
     // An event that cannot be delivered is dropped.
   }

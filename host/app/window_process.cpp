@@ -8,9 +8,9 @@
 
 #include "core/gref.h"
 #include "ipc/app_context.h"
-#include "ipc/executor.h"
 #include "ipc/line_peer.h"
 #include "ipc/registry.h"
+#include "platform/event_loop.h"
 
 namespace qs {
 
@@ -148,7 +148,7 @@ void WindowProcess::answer_save(const json& path, Done done) {
 
 void WindowProcess::emit(std::string_view name, const json& payload) noexcept {
   try {
-    ipc::run_on_main_context([this, name = std::string(name), payload] {
+    platform::run_on_event_loop([this, name = std::string(name), payload] {
       if (running()) child_->peer->notify({{"do", "event"}, {"name", name}, {"payload", payload}});
     });
   } catch (...) {

@@ -9,7 +9,7 @@
 #include "build_settings.h"
 #include "cli/cli_client.h"
 #include "cli/cli_usage.h"
-#include "system/own_executable.h"
+#include "platform/own_executable.h"
 #include "system/single_instance.h"
 
 namespace qs::cli {
@@ -28,7 +28,7 @@ std::optional<int> run_command_line(int argc, char** argv) {
   if (!*call) return std::nullopt;
   const system::SingleInstance instance(g_get_user_runtime_dir(), build::kAppIdentifier);
   // Only needed to start Quillspark; a failure shows there.
-  const auto executable = system::own_executable().value_or(std::filesystem::path(argv[0]));
+  const auto executable = platform::own_executable().value_or(std::filesystem::path(argv[0]));
   const int code = run_call(**call, instance, executable, lang, stdout, stderr);
   const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
   return written ? code : 1;

@@ -20,7 +20,7 @@ void AutoSwitch::cycle() {
   if (!stored) return;
   const HostConfig config = read_host_config(*stored);
   const bool enabled = config.auto_switch;
-  watch_.keep_descriptors(enabled);
+  watch_.keep_handles(enabled);
   if (!enabled) {
     // Turning the switch off and on again applies the next decision even when it is
     // the one already acted on.

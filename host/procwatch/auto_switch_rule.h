@@ -6,9 +6,11 @@
 #include <string>
 
 #include "core/host_config.h"
-#include "procwatch/process_list.h"
+#include "platform/process_list.h"
 
 namespace qs::procwatch {
+
+using platform::RunningProgram;
 
 // The profile the running programs call for.
 struct Decision {

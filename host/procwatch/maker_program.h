@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "procwatch/process_list.h"
+#include "procwatch/process_watch.h"
 
 namespace qs::procwatch {
 

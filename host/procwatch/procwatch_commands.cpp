@@ -1,7 +1,7 @@
 #include "procwatch/procwatch_commands.h"
 
+#include "platform/process_list.h"
 #include "procwatch/maker_program.h"
-#include "procwatch/process_list.h"
 
 namespace qs::procwatch {
 

@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-#include "storage/file_io.h"
+#include "platform/file_io.h"
 
 namespace qs::sim {
 namespace {
@@ -98,7 +98,7 @@ std::expected<Memory, std::string> parse_memory(const json& doc) {
 std::expected<std::optional<Memory>, std::string> load_state(const std::filesystem::path& file) {
   std::error_code error;
   if (!std::filesystem::exists(file, error) && !error) return std::nullopt;
-  const auto text = storage::read_file(file);
+  const auto text = platform::read_file(file);
   if (!text) return std::unexpected(file.string() + ": " + text.error());
   auto memory = read_state(*text);
   if (!memory) return std::unexpected(file.string() + ": " + memory.error());
@@ -117,7 +117,7 @@ std::expected<void, std::string> save_state(const std::filesystem::path& file, c
   for (const auto& [where, macro] : memory.slots) {
     doc["slots"][std::to_string(where.first) + ":" + std::to_string(where.second)] = to_hex(macro);
   }
-  if (auto written = storage::write_file_atomically(file, doc.dump(2) + "\n"); !written) {
+  if (auto written = platform::write_file_atomically(file, doc.dump(2) + "\n"); !written) {
     return std::unexpected(file.string() + ": " + written.error());
   }
   return {};

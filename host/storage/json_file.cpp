@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "storage/file_io.h"
+#include "platform/file_io.h"
 #include "storage/json_text.h"
 
 namespace qs::storage {
@@ -26,7 +26,7 @@ std::filesystem::path through_links(std::filesystem::path path) {
 
 StoredJson read_json_file(const std::filesystem::path& path) {
   using Kind = StoredJson::Kind;
-  auto text = read_bounded_file(path, kConfigLimits.max_bytes);
+  auto text = platform::read_bounded_file(path, kConfigLimits.max_bytes);
   if (!text && text.error().missing) return {Kind::missing, nullptr, {}};
   if (!text) return {Kind::unusable, nullptr, text.error().text};
   // The parser refuses ill-formed UTF-8 as it refuses any other text that is not JSON.
@@ -37,7 +37,7 @@ StoredJson read_json_file(const std::filesystem::path& path) {
 }
 
 std::expected<nlohmann::json, ImportProblem> read_import_file(const std::filesystem::path& path) {
-  auto text = read_bounded_file(path, kConfigLimits.max_bytes);
+  auto text = platform::read_bounded_file(path, kConfigLimits.max_bytes);
   if (!text && text.error().too_large) return std::unexpected(ImportProblem{false, too_large_text(kConfigLimits)});
   if (!text) return std::unexpected(ImportProblem{true, text.error().text});
   auto value = parse_within(*text, kConfigLimits);
@@ -51,7 +51,7 @@ std::expected<void, std::string> write_json_file(const std::filesystem::path& pa
   auto text = to_file_text(value);
   if (!text) return std::unexpected(text.error());
   if (text->size() > kConfigLimits.max_bytes) return std::unexpected(too_large_text(kConfigLimits));
-  return write_file_atomically(through_links(path), *text);
+  return platform::write_file_atomically(through_links(path), *text);
 }
 
 }  // namespace qs::storage

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "storage/config_dir.h"
+#include "platform/data_folder.h"
 
 namespace qs::storage {
 namespace {
@@ -14,7 +14,7 @@ bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == 
 }  // namespace
 
 bool is_data_file(const fs::path& target) {
-  const auto dir = data_dir();
+  const auto dir = platform::data_dir();
   struct stat dir_info {};
   if (!dir || ::stat(dir->c_str(), &dir_info) != 0) return false;
   struct stat found {};

@@ -6,8 +6,8 @@
 #include "ipc/app_context.h"
 #include "ipc/registry.h"
 #include "ipc/serial_worker.h"
-#include "storage/config_dir.h"
-#include "storage/file_io.h"
+#include "platform/data_folder.h"
+#include "platform/file_io.h"
 #include "storage/json_file.h"
 #include "storage/kept_file.h"
 
@@ -70,7 +70,7 @@ std::expected<void, std::string> replace_cache(Shared& shared, json config) {
 }
 
 ipc::Reply load_config(AppContext& app) {
-  auto dir = data_dir();
+  auto dir = platform::data_dir();
   if (!dir) return std::unexpected(dir.error());
   auto config = usable_config(app, *dir / kConfigFile);
   if (!config) return std::unexpected(config.error());
@@ -79,7 +79,7 @@ ipc::Reply load_config(AppContext& app) {
 }
 
 ipc::Reply save_config(AppContext& app, const json& config) {
-  auto dir = data_dir();
+  auto dir = platform::data_dir();
   if (!dir) return std::unexpected(dir.error());
   if (auto written = write_json_file(*dir / kConfigFile, config); !written) {
     return std::unexpected(written.error());
@@ -93,7 +93,7 @@ ipc::Reply save_config(AppContext& app, const json& config) {
 // The page could not use all that config.json held: the file as it is gets a name of its
 // own before the page's first save replaces it. Null when there is none to keep.
 ipc::Reply keep_config_aside() {
-  auto dir = data_dir();
+  auto dir = platform::data_dir();
   if (!dir) return std::unexpected(dir.error());
   const auto path = *dir / kConfigFile;
   std::error_code error;
@@ -104,7 +104,7 @@ ipc::Reply keep_config_aside() {
 }
 
 ipc::Reply load_state(AppContext& app, const std::string& key) {
-  auto dir = data_dir();
+  auto dir = platform::data_dir();
   if (!dir) return std::unexpected(dir.error());
   auto state = usable_state(app, *dir / kStateFile);
   if (!state) return std::unexpected(state.error());
@@ -113,7 +113,7 @@ ipc::Reply load_state(AppContext& app, const std::string& key) {
 }
 
 ipc::Reply save_state(AppContext& app, const std::string& key, const json& value) {
-  auto dir = data_dir();
+  auto dir = platform::data_dir();
   if (!dir) return std::unexpected(dir.error());
   const auto path = *dir / kStateFile;
   auto state = usable_state(app, path);
@@ -157,7 +157,7 @@ void keep_in_state(AppContext& app, ipc::SerialWorker& files, std::string key, j
 }
 
 json read_state_member(std::string_view key) {
-  auto dir = data_dir();
+  auto dir = platform::data_dir();
   if (!dir) return nullptr;
   const StoredJson found = read_json_file(*dir / kStateFile);
   if (found.kind != StoredJson::Kind::usable || !found.value.is_object()) return nullptr;
@@ -166,16 +166,16 @@ json read_state_member(std::string_view key) {
 }
 
 void remove_interrupted_saves() {
-  auto dir = data_dir();
+  auto dir = platform::data_dir();
   if (!dir) return;
-  for (const char* file : {kConfigFile, kStateFile}) remove_stale_temporaries(*dir, fs::path(file).stem().native());
+  for (const char* file : {kConfigFile, kStateFile}) platform::remove_stale_temporaries(*dir, fs::path(file).stem().string());
 }
 
 void load_config_cache(Shared& shared) {
   // Nothing else runs yet, so the cache may stay locked while the file is read. An
   // unusable file is left where it is: the window's load_config keeps it aside and says so.
   (void)shared.config.with([](json& cache) {
-    auto dir = data_dir();
+    auto dir = platform::data_dir();
     cache = dir ? read_json_file(*dir / kConfigFile).value : json();
   });
 }

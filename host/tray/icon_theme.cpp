@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "system/own_executable.h"
+#include "platform/own_executable.h"
 
 namespace qs::tray {
 
 std::vector<std::string> icon_theme_roots() {
   std::vector<std::string> roots;
-  if (auto exe = system::own_executable()) {
+  if (auto exe = platform::own_executable()) {
     roots.push_back((exe->parent_path().parent_path() / "share" / "icons").string());
   }
   roots.push_back(std::string(g_get_user_data_dir()) + "/icons");

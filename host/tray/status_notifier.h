@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/gref.h"
+#include "platform/tray_icon.h"
 #include "tray/dbus_menu.h"
-#include "tray/tray_icon.h"
 
 namespace qs::tray {
 
@@ -17,7 +17,7 @@ namespace qs::tray {
 // the menu it reads over D-Bus, and tells us of clicks. It registers with the host's
 // watcher whenever one appears, so the item outlives a restarted panel or a desktop
 // that starts its tray late. Lives on the event loop.
-class StatusNotifierItem final : public TrayIcon {
+class StatusNotifierItem final : public platform::TrayIcon {
  public:
   struct Options {
     std::string id;

@@ -6,22 +6,13 @@
 
 #include "core/host_config.h"
 #include "core/shared.h"
+#include "platform/tray_icon.h"
 
 namespace qs::tray {
 
-enum class ItemKind { plain, check, separator };
-
-struct MenuItem {
-  std::string id;
-  ItemKind kind = ItemKind::plain;
-  std::string text;
-  bool enabled = true;
-  bool checked = false;
-
-  bool operator==(const MenuItem&) const = default;
-};
-
-using TrayMenu = std::vector<MenuItem>;
+using platform::ItemKind;
+using platform::MenuItem;
+using platform::TrayMenu;
 
 // The profiles the tray lists: the configuration's or, while it holds none (nothing saved
 // yet, as at a hidden first start), the five a first configuration gives, named in `lang`

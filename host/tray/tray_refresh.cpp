@@ -1,17 +1,18 @@
 #include "tray/tray_refresh.h"
 
 #include "core/host_config.h"
-#include "system/system_language.h"
+#include "platform/system_language.h"
+#include "tray/tray_menu.h"
 
 namespace qs::tray {
 
 using nlohmann::json;
 
-void refresh_tray(Shared& shared, TrayIcon* icon) {
+void refresh_tray(Shared& shared, platform::TrayIcon* icon) {
   const HostConfig config = read_host_config(shared.config.copy().value_or(json(nullptr)));
   // Until a window tells the UI's language, the one the page starts in.
   std::string lang = shared.ui_lang.copy().value_or("");
-  if (lang.empty()) lang = system::system_language();
+  if (lang.empty()) lang = platform::system_language();
   const StatusCache status = shared.status.copy().value_or(StatusCache{});
 
   std::string key = menu_key(config, lang);

@@ -1,12 +1,12 @@
 #include "build_settings.h"
-#include "system/own_executable.h"
+#include "platform/own_executable.h"
 #include "update/fetch_in_child.h"
 
 namespace qs::update {
 
 std::expected<std::string, HttpsFailure> https_get(const std::string& url, const HttpsLimits& limits,
                                                    const std::vector<std::string>& headers) {
-  return fetch_in_child(system::companion_program("quillspark-fetch", build::kHelperDir), url, limits, headers);
+  return fetch_in_child(platform::companion_program("quillspark-fetch", build::kHelperDir), url, limits, headers);
 }
 
 }  // namespace qs::update

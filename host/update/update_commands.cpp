@@ -5,7 +5,7 @@
 
 #include "ipc/app_context.h"
 #include "ipc/registry.h"
-#include "system/own_executable.h"
+#include "platform/own_executable.h"
 #include "update/checked_ahead.h"
 #include "update/script_launcher.h"
 #include "update/updater.h"
@@ -15,7 +15,7 @@ namespace {
 
 InstallEnv linux_install_env(AppContext& app) {
   // $XDG_RUNTIME_DIR, else the user's cache folder: never the shared /tmp.
-  return {g_get_user_runtime_dir(), system::own_executable, static_cast<long>(::getpid()), start_update_script,
+  return {g_get_user_runtime_dir(), platform::own_executable, static_cast<long>(::getpid()), start_update_script,
           [&app] { app.executor().run_on_event_loop([&app] { app.exit(0); }); }};
 }
 

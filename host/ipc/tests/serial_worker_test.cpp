@@ -7,6 +7,7 @@
 
 #include "ipc/serial_worker.h"
 #include "ipc/tests/fake_executor.h"
+#include "platform/linux/glib_executor.h"
 
 namespace qs::ipc {
 namespace {
@@ -34,7 +35,7 @@ TEST(SerialWorkerTest, OneWorkerRunsTheJobsInOrderAndANewOneStartsOnceItEnds) {
 }
 
 TEST(SerialWorkerTest, JobsPostedFromManyThreadsNeverOverlapOnRealWorkers) {
-  GlibExecutor executor = GlibExecutor::create().value();
+  platform::GlibExecutor executor = platform::GlibExecutor::create().value();
   SerialWorker serial(executor);
   std::atomic<int> running{0};
   std::atomic<bool> overlapped{false};

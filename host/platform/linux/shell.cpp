@@ -11,13 +11,14 @@
 #include "build_settings.h"
 #include "core/gref.h"
 #include "ipc/message.h"
+#include "platform/event_loop.h"
 #include "platform/linux/downloads.h"
 #include "platform/linux/page_guards.h"
 #include "platform/linux/page_recovery.h"
 #include "platform/linux/side_buttons.h"
 #include "platform/linux/ui_scheme.h"
+#include "platform/system_language.h"
 #include "platform/window_texts.h"
-#include "system/system_language.h"
 
 namespace qs::platform {
 namespace {
@@ -103,7 +104,7 @@ class LinuxShell final : public Shell, public ipc::EventSink {
     try {
       std::string script = "window.__quillsparkEmit&&window.__quillsparkEmit(" + to_js(json(name)) + "," +
                            to_js(payload) + ")";
-      ipc::run_on_main_context([this, script = std::move(script)] {
+      platform::run_on_event_loop([this, script = std::move(script)] {
         if (view_ != nullptr) {
           webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
                                               nullptr);
@@ -196,7 +197,7 @@ void LinuxShell::build_window() {
 
 const WindowTexts& LinuxShell::texts() const {
   const std::string lang = options_.ui_lang ? options_.ui_lang() : std::string();
-  return window_texts(lang, system::system_language());
+  return window_texts(lang, platform::system_language());
 }
 
 bool LinuxShell::start() {

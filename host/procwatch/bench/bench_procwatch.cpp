@@ -6,13 +6,14 @@
 #include <ctime>
 #include <string>
 
+#include "platform/linux/process_list.h"
+#include "platform/linux/tests/proc_fixture.h"
 #include "procwatch/auto_switch.h"
-#include "procwatch/tests/proc_fixture.h"
 
 namespace {
 
 using nlohmann::json;
-using qs::procwatch::testing::ProcFixture;
+using qs::platform::testing::ProcFixture;
 
 constexpr double kCyclesPerMinute = 60.0 * 1000 / qs::procwatch::kAutoSwitchPeriodMs;
 
@@ -40,7 +41,7 @@ void run_cycles(benchmark::State& state, const std::string& proc_root) {
   qs::Shared shared;
   (void)shared.config.with([](json& config) { config = five_profiles(); });
   NullSink sink;
-  qs::procwatch::ProcessWatch processes(proc_root);
+  qs::procwatch::ProcessWatch processes(std::make_unique<qs::platform::ProcessSnapshot>(proc_root));
   qs::procwatch::AutoSwitch watch(shared, sink, [](std::uint8_t) {}, processes);
   watch.cycle();  // the first decision; the measured ones change nothing
   const double cpu_start = process_cpu_seconds();

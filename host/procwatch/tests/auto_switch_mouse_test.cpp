@@ -2,8 +2,9 @@
 
 #include "ipc/tests/recording_sink.h"
 #include "mouse/switch_profile.h"
+#include "platform/linux/process_list.h"
+#include "platform/linux/tests/proc_fixture.h"
 #include "procwatch/auto_switch.h"
-#include "procwatch/tests/proc_fixture.h"
 #include "sim/emulator.h"
 
 namespace qs::procwatch {
@@ -15,12 +16,12 @@ using nlohmann::json;
 TEST(AutoSwitchMouseTest, SwitchesTheEmulatedMouseAndEmptiesTheSlotOnFailure) {
   sim::reset();
   const int dongle = sim::plug(sim::Link::dongle);
-  testing::ProcFixture proc;
+  platform::testing::ProcFixture proc;
   Shared shared;
   GuardedDevice device;
   RecordingSleeper sleeper;
   ipc::testing::RecordingSink sink;
-  ProcessWatch processes(proc.root());
+  ProcessWatch processes(std::make_unique<platform::ProcessSnapshot>(proc.root()));
   AutoSwitch watch(shared, sink,
                    [&](std::uint8_t index) { (void)mouse::switch_profile(device, sleeper, index); },
                    processes);

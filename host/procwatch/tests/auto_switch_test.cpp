@@ -5,14 +5,15 @@
 
 #include "core/tests/poison.h"
 #include "ipc/tests/recording_sink.h"
+#include "platform/linux/process_list.h"
+#include "platform/linux/tests/proc_fixture.h"
 #include "procwatch/auto_switch.h"
-#include "procwatch/tests/proc_fixture.h"
 
 namespace qs::procwatch {
 namespace {
 
 using nlohmann::json;
-using testing::ProcFixture;
+using platform::testing::ProcFixture;
 
 json event(const char* profile, json exe) {
   return {{"exe", std::move(exe)}, {"profileId", profile}};
@@ -23,7 +24,7 @@ struct AutoSwitchTest : ::testing::Test {
   Shared shared;
   ipc::testing::RecordingSink sink;
   std::vector<int> switched;
-  ProcessWatch processes{proc.root()};
+  ProcessWatch processes{std::make_unique<platform::ProcessSnapshot>(proc.root())};
   AutoSwitch watch{shared, sink, [this](std::uint8_t index) { switched.push_back(index); }, processes};
 
   void configure(bool enabled, json profiles, json default_id = "p1") {
@@ -69,13 +70,13 @@ TEST_F(AutoSwitchTest, FollowsProgramsStartingAndEnding) {
 
 TEST_F(AutoSwitchTest, KeepsDescriptorsOpenOnlyWhileOn) {
   for (int pid = 1; pid <= 20; ++pid) proc.add_program(pid, "/bin/p" + std::to_string(pid), pid);
-  const std::size_t before = testing::open_descriptors();
+  const std::size_t before = platform::testing::open_descriptors();
   configure(true, kProfiles);
   cycle();
-  EXPECT_EQ(testing::open_descriptors(), before + 20);
+  EXPECT_EQ(platform::testing::open_descriptors(), before + 20);
   configure(false, kProfiles);
   cycle();
-  EXPECT_EQ(testing::open_descriptors(), before);
+  EXPECT_EQ(platform::testing::open_descriptors(), before);
 }
 
 TEST_F(AutoSwitchTest, DefaultNamingNoProfileDoesNothing) {

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/process_list.h"
+#include "platform/linux/tests/proc_fixture.h"
 #include "procwatch/maker_program_watch.h"
-#include "procwatch/tests/proc_fixture.h"
 
 namespace qs::procwatch {
 namespace {
@@ -31,7 +32,7 @@ TEST(MakerProgramWatchTest, TellsTheMakersProgramOnlyWhileNoWindowRuns) {
     ProcFixture proc;
     int pid = 1;
     for (const std::string& program : c.programs) proc.add_program(pid++, program, 10);
-    ProcessWatch processes(proc.root());
+    ProcessWatch processes(std::make_unique<platform::ProcessSnapshot>(proc.root()));
     int seen = 0;
     MakerProgramWatch watch(processes, [&] { return c.window_running; }, [&] { ++seen; });
     watch.cycle();
@@ -57,7 +58,7 @@ class StoppingSleeper final : public Sleeper {
 TEST(MakerProgramWatchTest, LooksAgainAfterEachPeriodForAsLongAsItRuns) {
   ProcFixture proc;
   proc.add_program(7, "C:\\Turtle Beach Swarm II.exe", 10);
-  ProcessWatch processes(proc.root());
+  ProcessWatch processes(std::make_unique<platform::ProcessSnapshot>(proc.root()));
   int seen = 0;
   MakerProgramWatch watch(processes, [] { return false; }, [&] { ++seen; });
   StoppingSleeper sleeper(3);

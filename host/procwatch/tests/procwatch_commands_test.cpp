@@ -5,8 +5,9 @@
 #include <optional>
 
 #include "ipc/tests/fake_executor.h"
+#include "platform/linux/process_list.h"
+#include "platform/linux/tests/proc_fixture.h"
 #include "procwatch/procwatch_commands.h"
-#include "procwatch/tests/proc_fixture.h"
 
 namespace qs::procwatch {
 namespace {
@@ -14,14 +15,14 @@ namespace {
 using nlohmann::json;
 
 struct ProcwatchCommandsTest : ::testing::Test {
-  testing::ProcFixture proc{1000};
+  platform::testing::ProcFixture proc{1000};
   ipc::testing::FakeExecutor executor;
   ipc::Registry registry{executor};
 
   int swarm_seen = 0;
 
   ProcwatchCommandsTest() {
-    register_procwatch_commands(registry, std::make_shared<ProcessWatch>(proc.root()), [this] { ++swarm_seen; });
+    register_procwatch_commands(registry, std::make_shared<ProcessWatch>(std::make_unique<platform::ProcessSnapshot>(proc.root())), [this] { ++swarm_seen; });
   }
 
   // The event loop only hands the command to a worker.
@@ -55,7 +56,7 @@ TEST_F(ProcwatchCommandsTest, SwarmRunningComparesTheWholeLowerCasedName) {
 
 TEST_F(ProcwatchCommandsTest, NeverFailEvenWithoutProc) {
   ipc::Registry empty{executor};
-  register_procwatch_commands(empty, std::make_shared<ProcessWatch>("/nonexistent"));
+  register_procwatch_commands(empty, std::make_shared<ProcessWatch>(std::make_unique<platform::ProcessSnapshot>("/nonexistent")));
   empty.dispatch("running_processes", {}, [](ipc::Reply r) { EXPECT_EQ(*r, json::array()); });
   empty.dispatch("swarm_running", {}, [](ipc::Reply r) { EXPECT_EQ(*r, false); });
   executor.drain();

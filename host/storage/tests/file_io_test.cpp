@@ -14,7 +14,7 @@
 #include <vector>
 #include <system_error>
 
-#include "storage/file_io.h"
+#include "platform/file_io.h"
 #include "storage/json_file.h"
 #include "storage/tests/temp_config_home.h"
 
@@ -41,10 +41,10 @@ struct FileIoTest : ::testing::Test {
 };
 
 TEST_F(FileIoTest, ReplacesTheFileThroughATemporaryOfItsOwnReadableByTheOwnerOnly) {
-  ASSERT_TRUE(write_file_atomically(file, "old"));
+  ASSERT_TRUE(platform::write_file_atomically(file, "old"));
   fs::permissions(file, fs::perms::all);
-  ASSERT_TRUE(write_file_atomically(file, "new"));
-  EXPECT_EQ(read_file(file), "new");
+  ASSERT_TRUE(platform::write_file_atomically(file, "new"));
+  EXPECT_EQ(platform::read_file(file), "new");
   EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_THAT(others(), ::testing::IsEmpty());
 }
@@ -68,13 +68,13 @@ TEST_F(FileIoTest, FailuresLeaveTheFileNoTemporaryAndAnswerTheSystemText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(file);
-    ASSERT_TRUE(write_file_atomically(file, "old"));
+    ASSERT_TRUE(platform::write_file_atomically(file, "old"));
     c.block(*this);
     const bool file_was_regular = fs::is_regular_file(file);
-    auto written = write_file_atomically(home.root() / c.target, "new");
+    auto written = platform::write_file_atomically(home.root() / c.target, "new");
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error(), system_text(c.error));
-    if (file_was_regular) EXPECT_EQ(read_file(file), "old");
+    if (file_was_regular) EXPECT_EQ(platform::read_file(file), "old");
     else EXPECT_TRUE(fs::is_directory(file));
     EXPECT_THAT(others(), ::testing::IsEmpty());
   }
@@ -82,26 +82,26 @@ TEST_F(FileIoTest, FailuresLeaveTheFileNoTemporaryAndAnswerTheSystemText) {
 
 // A disk that fills up in the middle of a save: the temporary goes, the file stays.
 TEST_F(FileIoTest, AWriteCutShortRemovesItsTemporary) {
-  ASSERT_TRUE(write_file_atomically(file, "old"));
+  ASSERT_TRUE(platform::write_file_atomically(file, "old"));
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
   auto* previous = ::signal(SIGXFSZ, SIG_IGN);
   rlimit small = saved;
   small.rlim_cur = 4096;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  auto written = write_file_atomically(file, std::string(10000, 'x'));
+  auto written = platform::write_file_atomically(file, std::string(10000, 'x'));
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, previous);
   ASSERT_FALSE(written);
   EXPECT_EQ(written.error(), system_text(EFBIG));
-  EXPECT_EQ(read_file(file), "old");
+  EXPECT_EQ(platform::read_file(file), "old");
   EXPECT_THAT(others(), ::testing::IsEmpty());
 }
 
 TEST_F(FileIoTest, ReadFailuresAreTheSystemText) {
-  EXPECT_EQ(read_file(file).error(), system_text(ENOENT));
+  EXPECT_EQ(platform::read_file(file).error(), system_text(ENOENT));
   fs::create_directory(file);
-  EXPECT_EQ(read_file(file).error(), system_text(EISDIR));
+  EXPECT_EQ(platform::read_file(file).error(), system_text(EISDIR));
 }
 
 TEST_F(FileIoTest, StoredJsonIsMissingUsableOrUnusable) {
@@ -113,7 +113,7 @@ TEST_F(FileIoTest, StoredJsonIsMissingUsableOrUnusable) {
     const char* problem;
   };
   auto content = [](std::string text) {
-    return [text](const fs::path& path) { ASSERT_TRUE(write_file_atomically(path, text)); };
+    return [text](const fs::path& path) { ASSERT_TRUE(platform::write_file_atomically(path, text)); };
   };
   const Case cases[] = {
       {"no file", [](const fs::path&) {}, Kind::missing, ""},
@@ -130,7 +130,7 @@ TEST_F(FileIoTest, StoredJsonIsMissingUsableOrUnusable) {
        "not a regular file"},
       {"over 8 MiB",
        [](const fs::path& path) {
-         ASSERT_TRUE(write_file_atomically(path, "{}"));
+         ASSERT_TRUE(platform::write_file_atomically(path, "{}"));
          fs::resize_file(path, kConfigLimits.max_bytes + 1);
        },
        Kind::unusable, "larger than 8 MiB"},
@@ -153,7 +153,7 @@ TEST_F(FileIoTest, StoredJsonIsMissingUsableOrUnusable) {
 // file is followed as any path is.
 TEST_F(FileIoTest, AnImportReadsARegularFileWithinTheLimitsAndRefusesAnythingElseAtOnce) {
   const fs::path regular = home.root() / "setup.json";
-  ASSERT_TRUE(write_file_atomically(regular, R"({"profiles": []})"));
+  ASSERT_TRUE(platform::write_file_atomically(regular, R"({"profiles": []})"));
   struct Case {
     const char* name;
     std::function<void(const fs::path&)> make;
@@ -161,7 +161,7 @@ TEST_F(FileIoTest, AnImportReadsARegularFileWithinTheLimitsAndRefusesAnythingEls
     std::string problem;  // empty: imported
   };
   auto content = [](std::string text) {
-    return [text](const fs::path& path) { ASSERT_TRUE(write_file_atomically(path, text)); };
+    return [text](const fs::path& path) { ASSERT_TRUE(platform::write_file_atomically(path, text)); };
   };
   auto link_to = [](fs::path target) { return [target](const fs::path& path) { fs::create_symlink(target, path); }; };
   const Case cases[] = {
@@ -173,7 +173,7 @@ TEST_F(FileIoTest, AnImportReadsARegularFileWithinTheLimitsAndRefusesAnythingEls
       {"a link to a directory", link_to(home.root()), true, "not a regular file"},
       {"over 8 MiB",
        [](const fs::path& path) {
-         ASSERT_TRUE(write_file_atomically(path, "{}"));
+         ASSERT_TRUE(platform::write_file_atomically(path, "{}"));
          fs::resize_file(path, kConfigLimits.max_bytes + 1);
        },
        false, "too large (over 8 MiB)"},
@@ -202,21 +202,21 @@ TEST_F(FileIoTest, AnImportReadsARegularFileWithinTheLimitsAndRefusesAnythingEls
 // same temporary: every save succeeds and the file is always one whole version.
 TEST_F(FileIoTest, ConcurrentWritersNeverMixTheirSaves) {
   const std::string versions[2] = {std::string(200000, 'a'), std::string(150000, 'b')};
-  ASSERT_TRUE(write_file_atomically(file, versions[0]));
+  ASSERT_TRUE(platform::write_file_atomically(file, versions[0]));
   pid_t writers[2];
   for (int w = 0; w < 2; ++w) {
     writers[w] = ::fork();
     ASSERT_GE(writers[w], 0);
     if (writers[w] == 0) {
       for (int i = 0; i < 60; ++i) {
-        if (!write_file_atomically(file, versions[w])) ::_exit(1);
+        if (!platform::write_file_atomically(file, versions[w])) ::_exit(1);
       }
       ::_exit(0);
     }
   }
   int running = 2;
   while (running > 0) {
-    const auto content = read_file(file);
+    const auto content = platform::read_file(file);
     ASSERT_TRUE(content == versions[0] || content == versions[1]);
     for (pid_t& writer : writers) {
       int status = 0;

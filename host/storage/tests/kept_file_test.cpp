@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/tests/temp_dir.h"
-#include "storage/file_io.h"
+#include "platform/file_io.h"
 #include "storage/kept_file.h"
 
 namespace qs::storage {
@@ -47,18 +47,18 @@ TEST_F(KeptFileTest, NamesCarryTheLocalTimeThenACount) {
 }
 
 TEST_F(KeptFileTest, KeepsTheBytesAndNeverReplacesAnEarlierKeptFile) {
-  ASSERT_TRUE(write_file_atomically(file, "first {"));
+  ASSERT_TRUE(platform::write_file_atomically(file, "first {"));
   auto first = keep_aside(file, kAt);
   ASSERT_TRUE(first) << first.error();
   EXPECT_EQ(first->filename(), "state.json.unreadable-20261215-065339");
 
-  ASSERT_TRUE(write_file_atomically(file, "second ["));
+  ASSERT_TRUE(platform::write_file_atomically(file, "second ["));
   auto second = keep_aside(file, kAt);
   ASSERT_TRUE(second) << second.error();
   EXPECT_EQ(second->filename(), "state.json.unreadable-20261215-065339-2");
 
-  EXPECT_EQ(read_file(*first), "first {");
-  EXPECT_EQ(read_file(*second), "second [");
+  EXPECT_EQ(platform::read_file(*first), "first {");
+  EXPECT_EQ(platform::read_file(*second), "second [");
 }
 
 TEST_F(KeptFileTest, ADirectoryIsMovedWithItsContent) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "storage/config_dir.h"
-#include "storage/file_io.h"
+#include "platform/data_folder.h"
+#include "platform/file_io.h"
 #include "storage/own_files.h"
 #include "storage/tests/temp_config_home.h"
 
@@ -12,15 +12,15 @@ namespace fs = std::filesystem;
 
 TEST(OwnFilesTest, TheDataDirectorysFilesAreOursUnderAnyName) {
   testing::TempConfigHome home;
-  const fs::path dir = data_dir().value();
-  ASSERT_TRUE(write_file_atomically(dir / "config.json", "{}"));
-  ASSERT_TRUE(write_file_atomically(dir / "state.json", "{}"));
+  const fs::path dir = platform::data_dir().value();
+  ASSERT_TRUE(platform::write_file_atomically(dir / "config.json", "{}"));
+  ASSERT_TRUE(platform::write_file_atomically(dir / "state.json", "{}"));
   const fs::path elsewhere = home.root() / "exports";
   fs::create_directories(elsewhere);
   fs::create_directory_symlink(dir, home.root() / "linked-dir");
   fs::create_hard_link(dir / "state.json", elsewhere / "hard-linked.json");
   fs::create_symlink(dir / "config.json", elsewhere / "linked.json");
-  ASSERT_TRUE(write_file_atomically(elsewhere / "mine.json", "{}"));
+  ASSERT_TRUE(platform::write_file_atomically(elsewhere / "mine.json", "{}"));
 
   struct Case {
     fs::path target;

@@ -18,8 +18,8 @@
 #include "ipc/serial_worker.h"
 #include "ipc/tests/fake_executor.h"
 #include "ipc/tests/recording_sink.h"
-#include "storage/config_dir.h"
-#include "storage/file_io.h"
+#include "platform/data_folder.h"
+#include "platform/file_io.h"
 #include "storage/json_file.h"
 #include "storage/kept_file.h"
 #include "storage/storage_commands.h"
@@ -61,10 +61,10 @@ struct StorageCommandsTest : ::testing::Test {
 
   void put(const char* name, std::string_view content) {
     fs::create_directories(dir);
-    ASSERT_TRUE(write_file_atomically(dir / name, content));
+    ASSERT_TRUE(platform::write_file_atomically(dir / name, content));
   }
-  std::string file(const char* name) { return read_file(dir / name).value_or("<unreadable>"); }
-  std::string file(const fs::path& path) { return read_file(path).value_or("<unreadable>"); }
+  std::string file(const char* name) { return platform::read_file(dir / name).value_or("<unreadable>"); }
+  std::string file(const fs::path& path) { return platform::read_file(path).value_or("<unreadable>"); }
   // Whether the file holds exactly `text` followed by NUL bytes up to `size` bytes in
   // all, read piece by piece (it may be large).
   static bool holds(const fs::path& path, std::string_view text, std::uintmax_t size) {
@@ -300,7 +300,7 @@ TEST_F(StorageCommandsTest, TheHostsOwnEditsAreSavedInTurnBesideTheWindowsData) 
 TEST_F(StorageCommandsTest, ALinkedFileStaysALinkAndTheFileItLeadsToTakesTheSave) {
   const auto dotfiles = home.root() / "dotfiles";
   fs::create_directories(dotfiles);
-  ASSERT_TRUE(write_file_atomically(dotfiles / "quillspark.json", "{}"));
+  ASSERT_TRUE(platform::write_file_atomically(dotfiles / "quillspark.json", "{}"));
   fs::create_directories(dir);
   fs::create_symlink(dotfiles / "quillspark.json", dir / "config.json");
   // Relative, through a second link, and leading to no file yet.
@@ -332,7 +332,7 @@ TEST_F(StorageCommandsTest, KeepConfigAsideKeepsTheFileAsItWasBeforeTheNextSave)
   const std::string original = R"({"profiles": {"p": 1}})";
   const auto dotfiles = home.root() / "dotfiles";
   fs::create_directories(dotfiles);
-  ASSERT_TRUE(write_file_atomically(dotfiles / "quillspark.json", original));
+  ASSERT_TRUE(platform::write_file_atomically(dotfiles / "quillspark.json", original));
   fs::create_symlink(dotfiles / "quillspark.json", dir / "config.json");
   auto reply = call("keep_config_aside");
   ASSERT_TRUE(reply) << reply.error();
@@ -486,7 +486,7 @@ TEST_F(StorageCommandsTest, NothingIsSavedThatTheReaderWouldRefuse) {
 
 TEST_F(StorageCommandsTest, DataDirectoryFailureIsTheReplyOfEveryCommand) {
   fs::create_directories(home.root());
-  ASSERT_TRUE(write_file_atomically(home.config_home(), "a file, not a directory"));
+  ASSERT_TRUE(platform::write_file_atomically(home.config_home(), "a file, not a directory"));
   ASSERT_TRUE(app.shared().config.with([](json& v) { v = "cached"; }));
   const std::pair<const char*, json> calls[] = {
       {"load_config", json::object()},
@@ -544,7 +544,7 @@ TEST(ConfigDirTest, FollowsXdgConfigHomeThenHome) {
   for (const auto& c : cases) {
     if (c.xdg) ::setenv("XDG_CONFIG_HOME", c.xdg, 1);
     else ::unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(user_config_dir(), c.expected) << (c.xdg ? c.xdg : "<unset>");
+    EXPECT_EQ(platform::user_config_dir(), c.expected) << (c.xdg ? c.xdg : "<unset>");
   }
   if (saved_home) ::setenv("HOME", saved_home->c_str(), 1);
   else ::unsetenv("HOME");

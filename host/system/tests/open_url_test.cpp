@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "build_settings.h"
+#include "platform/open_link.h"
 #include "storage/tests/temp_config_home.h"
 #include "system/open_url.h"
 
@@ -51,7 +52,7 @@ TEST(OpenUrlTest, DefaultHandlerReportsTheGErrorCode) {
   ::setenv("GIO_USE_VFS", "local", 1);
   ::setenv("XDG_DATA_HOME", (home.root() / "data").c_str(), 1);
   ::setenv("XDG_DATA_DIRS", (home.root() / "data-dirs").c_str(), 1);
-  EXPECT_EQ(launch_with_default_handler("quillspark-test-no-handler://x"), std::unexpected(15));
+  EXPECT_EQ(platform::open_link("quillspark-test-no-handler://x"), std::unexpected(15));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "ipc/app_context.h"
 #include "mouse/switch_profile.h"
+#include "platform/linux/glib_executor.h"
 #include "sim/emulator.h"
 #include "tray/status_notifier.h"
 #include "tray/tests/dbus_test_bus.h"
@@ -175,7 +176,7 @@ class TrayDbusTest : public ::testing::Test {
   static testing::PrivateBus* bus_;
   GDBusConnection* tray_bus = nullptr;
   GDBusConnection* client = nullptr;
-  ipc::GlibExecutor executor = ipc::GlibExecutor::create().value();
+  platform::GlibExecutor executor = platform::GlibExecutor::create().value();
   RecordingSleeper sleeper;
   AppContext app{executor, sleeper};
   GuardedDevice device;

@@ -7,6 +7,7 @@
 #include "ipc/registry.h"
 #include "ipc/tests/fake_executor.h"
 #include "tray/tray_commands.h"
+#include "tray/tray_menu.h"
 #include "tray/tray_refresh.h"
 
 namespace qs::tray {
@@ -15,7 +16,7 @@ namespace {
 using nlohmann::json;
 using qs::testing::poison;
 
-struct FakeIcon : TrayIcon {
+struct FakeIcon : platform::TrayIcon {
   void set_menu(const TrayMenu& menu) override { menus.push_back(menu); }
   void set_hover_text(const std::string& text) override { hovers.push_back(text); }
   std::vector<TrayMenu> menus;

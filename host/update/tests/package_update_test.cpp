@@ -17,7 +17,7 @@
 #include <cstring>
 
 #include "core/tests/temp_dir.h"
-#include "storage/file_io.h"
+#include "platform/file_io.h"
 #include "update/replace_file.h"
 #include "update/script_launcher.h"
 #include "update/tests/https_test_server.h"
@@ -105,9 +105,9 @@ struct PackageUpdateTest : ::testing::Test {
                "for last; do :; done\nexec dpkg-deb --extract \"$last\" '" + root.string() + "'\n");
     write_tool(temp.path() / "quillspark", "echo \"$@\" > '" + d + "/restarted'\n");
 
-    package = storage::read_file(release / package_name).value_or("");
+    package = platform::read_file(release / package_name).value_or("");
     ASSERT_FALSE(package.empty()) << "no " << package_name << " in " << release;
-    server.serve("/version.json", {200, storage::read_file(release / "version.json").value_or("")});
+    server.serve("/version.json", {200, platform::read_file(release / "version.json").value_or("")});
     server.serve("/" + package_name, {200, package});
   }
 
@@ -138,7 +138,7 @@ TEST_F(PackageUpdateTest, PackageSignedByAnotherKeyIsRefusedAndNothingIsInstalle
 }
 
 TEST_F(PackageUpdateTest, NewerPackageIsCheckedInstalledByTheHelperAndStartedAgain) {
-  server.serve("/" + package_name + ".sig", {200, storage::read_file(release / (package_name + ".sig")).value_or("")});
+  server.serve("/" + package_name + ".sig", {200, platform::read_file(release / (package_name + ".sig")).value_or("")});
   const auto offer = updater().check();
   ASSERT_TRUE(offer) << offer.error();
   EXPECT_EQ((*offer)["version"], version);
@@ -149,10 +149,10 @@ TEST_F(PackageUpdateTest, NewerPackageIsCheckedInstalledByTheHelperAndStartedAga
   EXPECT_EQ(exits, 1);
   wait_for_the_script();
   const fs::path helper = root / "usr/libexec/quillspark/install-update";
-  EXPECT_EQ(storage::read_file(temp.path() / "elevated"), helper.string() + "\n");
+  EXPECT_EQ(platform::read_file(temp.path() / "elevated"), helper.string() + "\n");
   EXPECT_EQ(version_in(root), "Quillspark " + version + "\n");
-  EXPECT_TRUE(storage::read_file(temp.path() / "apt-args").value_or("").starts_with("install\n-y\n"));
-  EXPECT_EQ(storage::read_file(temp.path() / "restarted"), "\n");
+  EXPECT_TRUE(platform::read_file(temp.path() / "apt-args").value_or("").starts_with("install\n-y\n"));
+  EXPECT_EQ(platform::read_file(temp.path() / "restarted"), "\n");
   for (const auto& entry : fs::directory_iterator(temp.path())) {
     EXPECT_FALSE(entry.path().filename().string().starts_with("quillspark-update-")) << "left behind: " << entry.path();
   }

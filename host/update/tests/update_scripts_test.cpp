@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/tests/temp_dir.h"
-#include "storage/file_io.h"
+#include "platform/file_io.h"
 #include "update/package_signature.h"
 #include "update/replace_file.h"
 #include "update/script_launcher.h"
@@ -57,7 +57,7 @@ std::string tiny_package(const fs::path& dir, const std::string& name) {
   const fs::path deb = dir / (name + ".deb");
   const std::string build = "dpkg-deb --root-owner-group --build '" + root.string() + "' '" + deb.string() + "' >/dev/null";
   EXPECT_EQ(std::system(build.c_str()), 0) << build;
-  return storage::read_file(deb).value_or("");
+  return platform::read_file(deb).value_or("");
 }
 
 // The started script is this test's only child: once it has ended, it has installed
@@ -124,10 +124,10 @@ struct LinuxUpdateScriptTest : ::testing::TestWithParam<bool> {
 TEST_P(LinuxUpdateScriptTest, AcceptedElevationInstallsTheCheckedCopyAndRestarts) {
   ASSERT_TRUE(run(sha256_hex(package_bytes)));
   wait_for_the_script();
-  EXPECT_EQ(storage::read_file(dir.path() / "elevated"), (helper_installed() ? tools.helper : "/bin/sh") + "\n");
-  EXPECT_EQ(storage::read_file(dir.path() / "restarted"), "\n");  // no arguments
-  EXPECT_EQ(storage::read_file(dir.path() / "installed.deb"), package_bytes);
-  const std::string args = storage::read_file(dir.path() / "installer-args").value_or("");
+  EXPECT_EQ(platform::read_file(dir.path() / "elevated"), (helper_installed() ? tools.helper : "/bin/sh") + "\n");
+  EXPECT_EQ(platform::read_file(dir.path() / "restarted"), "\n");  // no arguments
+  EXPECT_EQ(platform::read_file(dir.path() / "installed.deb"), package_bytes);
+  const std::string args = platform::read_file(dir.path() / "installer-args").value_or("");
   EXPECT_TRUE(args.starts_with("install\n-y\n")) << args;
   EXPECT_FALSE(fs::exists(folder));
 }

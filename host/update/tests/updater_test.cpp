@@ -7,7 +7,7 @@
 #include "core/tests/temp_dir.h"
 #include "ipc/registry.h"
 #include "ipc/tests/fake_executor.h"
-#include "storage/file_io.h"
+#include "platform/file_io.h"
 #include "update/checked_ahead.h"
 #include "update/package_signature.h"
 #include "update/tests/https_test_server.h"
@@ -134,7 +134,7 @@ TEST_F(UpdaterTest, InstallWritesThePackageAndItsScriptIntoAPrivateFolderStartsI
   EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
   const fs::path package_path = folder / "Quillspark-update.deb";
   const fs::path script_path = folder / "Quillspark-update.sh";
-  EXPECT_EQ(storage::read_file(package_path), package);
+  EXPECT_EQ(platform::read_file(package_path), package);
   ScriptValues values;
   values.pid = 4242;
   values.image = "quillspark";
@@ -142,7 +142,7 @@ TEST_F(UpdaterTest, InstallWritesThePackageAndItsScriptIntoAPrivateFolderStartsI
   values.package = package_path.string();
   values.package_sha256 = sha256_hex(package);
   values.folder = folder.string();
-  EXPECT_EQ(storage::read_file(script_path), linux_update_script(values));
+  EXPECT_EQ(platform::read_file(script_path), linux_update_script(values));
   EXPECT_EQ(fs::status(package_path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(fs::status(script_path).permissions(), fs::perms::owner_all);
   EXPECT_EQ(elevated, std::vector<fs::path>{script_path});

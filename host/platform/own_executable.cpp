@@ -1,0 +1,16 @@
+#include "platform/own_executable.h"
+
+#include <system_error>
+
+namespace qs::platform {
+
+std::filesystem::path companion_program(std::string_view name, const std::filesystem::path& installed_dir) {
+  if (auto own = own_executable()) {
+    auto beside = own->parent_path() / name;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(beside, error)) return beside;
+  }
+  return installed_dir / name;
+}
+
+}  // namespace qs::platform
