@@ -2,6 +2,7 @@
 import { beforeEach, describe, expect, test, vi } from "vitest";
 import { scrubField, type ScrubOptions } from "./scrub";
 import { sliderEntry, sliderRow } from "./slider";
+import { mount } from "./mount";
 
 beforeEach(() => document.body.replaceChildren());
 
@@ -28,7 +29,7 @@ describe("slider box entry", () => {
 
   test("the box shows and reports the value, reverts what is not a number, and Escape reverts", () => {
     const onChange = vi.fn();
-    const row = sliderRow({ label: "Delay", min: 0, max: 100, value: 40, onChange });
+    const row = mount(sliderRow({ label: "Delay", min: 0, max: 100, value: 40, onChange }));
     document.body.append(row);
     const box = row.querySelector<HTMLInputElement>(".num-input")!;
     const range = row.querySelector<HTMLInputElement>("input[type=range]")!;
@@ -52,7 +53,7 @@ describe("scrub field", () => {
   function field(extra: Partial<ScrubOptions> = {}) {
     let value = 10;
     const calls: string[] = [];
-    const el = scrubField({
+    const el = mount(scrubField({
       label: "X",
       get: () => value,
       set: (v) => {
@@ -62,7 +63,7 @@ describe("scrub field", () => {
       begin: () => calls.push("begin"),
       commit: () => calls.push("commit"),
       ...extra,
-    });
+    }));
     document.body.append(el);
     const input = el.querySelector("input")!;
     return { input, calls, value: () => value };
@@ -138,7 +139,7 @@ describe("scrub field", () => {
   });
 
   test("the read-only form shows the value only", () => {
-    const el = scrubField({ label: "X", get: () => 2.5, set: () => {}, readOnly: true });
+    const el = mount(scrubField({ label: "X", get: () => 2.5, set: () => {}, readOnly: true }));
     expect([el.querySelector("input"), el.textContent]).toEqual([null, "X2.5"]);
   });
 });

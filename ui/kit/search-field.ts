@@ -1,7 +1,7 @@
 // A search or filter field: a search icon, spell checking and completion off, and
 // Escape clearing a non-empty text without going further.
 import "./css/controls.css";
-import { h } from "./h";
+import { h, type El } from "./h";
 import { icon } from "./icons";
 
 export interface SearchFieldOptions {
@@ -14,8 +14,8 @@ export interface SearchFieldOptions {
   class?: string;
 }
 
-export function searchField(opts: SearchFieldOptions): HTMLElement {
-  const input: HTMLInputElement = h("input", {
+export function searchField(opts: SearchFieldOptions): El {
+  const input = h("input", {
     type: "search",
     class: "field search-input",
     value: opts.value,
@@ -25,9 +25,9 @@ export function searchField(opts: SearchFieldOptions): HTMLElement {
     "aria-label": opts.placeholder,
     "data-keep": opts.keep,
     on: {
-      input: () => opts.onInput(input.value),
+      input: (e) => opts.onInput(e.currentTarget.value),
       keydown: (e) => {
-        if (e.key === "Escape" && input.value !== "") {
+        if (e.key === "Escape" && e.currentTarget.value !== "") {
           e.preventDefault();
           e.stopPropagation();
           opts.onInput("");

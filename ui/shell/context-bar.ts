@@ -1,7 +1,7 @@
 // The context bar: workspace tabs, the Layer tools in Assignment, Undo/Redo and the
 // profile button.
 import { t } from "../i18n";
-import { h, icon, iconButton, keyCap, rebuild, segmented } from "../kit";
+import { h, icon, iconButton, keyCap, draw, segmented , type El } from "../kit";
 import type { Layer } from "../formats";
 import type { ShellActions } from "./actions";
 import type { ShellContext } from "../views/shell-context";
@@ -18,7 +18,7 @@ function onTabArrow(list: HTMLElement, e: KeyboardEvent): void {
   tabs[(at + (e.key === "ArrowRight" ? 1 : -1) + tabs.length) % tabs.length]!.focus();
 }
 
-function modes(ctx: ShellContext, actions: ShellActions): HTMLElement[] {
+function modes(ctx: ShellContext, actions: ShellActions): El[] {
   const current = ctx.store.ui.ws;
   return WORKSPACES.map(({ ws, label, icon: name, key }) => {
     const selected = ws === current;
@@ -41,7 +41,7 @@ function modes(ctx: ShellContext, actions: ShellActions): HTMLElement[] {
   });
 }
 
-function tools(ctx: ShellContext, actions: ShellActions): HTMLElement[] {
+function tools(ctx: ShellContext, actions: ShellActions): El[] {
   if (ctx.store.ui.ws !== "assign") return [];
   return [
     h("span", { class: "ctx-layer-label" }, t("ctx.layer")),
@@ -59,9 +59,9 @@ function tools(ctx: ShellContext, actions: ShellActions): HTMLElement[] {
   ];
 }
 
-function right(ctx: ShellContext, actions: ShellActions): HTMLElement[] {
+function right(ctx: ShellContext, actions: ShellActions): El[] {
   const { store } = ctx;
-  const profileButton: HTMLButtonElement = h(
+  const profileButton = h(
     "button",
     {
       type: "button",
@@ -71,7 +71,7 @@ function right(ctx: ShellContext, actions: ShellActions): HTMLElement[] {
       title: t("ctx.profile"),
       "aria-haspopup": "menu",
       "aria-expanded": false,
-      on: { click: () => openProfileMenu(profileButton, ctx) },
+      on: { click: (e) => openProfileMenu(e.currentTarget, ctx) },
     },
     icon("profile"),
     h("span", { class: "ctx-profile-name" }, store.profile().name),
@@ -92,7 +92,7 @@ export function wireContextBar(sk: Skeleton): void {
 }
 
 export function renderContextBar(sk: Skeleton, ctx: ShellContext, actions: ShellActions): void {
-  rebuild(sk["ctx-modes"], modes(ctx, actions));
-  rebuild(sk["ctx-tools"], tools(ctx, actions));
-  rebuild(sk["ctx-right"], right(ctx, actions));
+  draw(sk["ctx-modes"], modes(ctx, actions));
+  draw(sk["ctx-tools"], tools(ctx, actions));
+  draw(sk["ctx-right"], right(ctx, actions));
 }

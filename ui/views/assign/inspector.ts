@@ -2,7 +2,7 @@
 // and Swap, what the current slot needs said, and the action picker.
 import { actionIcon, buttonById, toHex, type ButtonId, type ButtonInfo, type Layer } from "../../formats";
 import { t } from "../../i18n";
-import { button, chip, emptyState, h, icon, iconButton, isIconName, notice, type Child } from "../../kit";
+import { button, chip, emptyState, h, icon, iconButton, isIconName, notice, type Child , type El } from "../../kit";
 import { hasLockedSlot, holdsEasyShift } from "../../model";
 import type { InspectorContent } from "../plug";
 import type { AssignCommands } from "./commands";
@@ -13,7 +13,7 @@ import { isOff, zoneTile } from "./tiles";
 const LAYERS: readonly Layer[] = ["primary", "shift"];
 const SHIFT_OFFSET = 15;
 
-function head(cmd: AssignCommands, info: ButtonInfo): HTMLElement {
+function head(cmd: AssignCommands, info: ButtonInfo): El {
   const { store } = cmd;
   const position = info.firmwareIndex + (store.ui.layer === "shift" ? SHIFT_OFFSET : 0);
   const chips = [
@@ -45,7 +45,7 @@ function head(cmd: AssignCommands, info: ButtonInfo): HTMLElement {
   );
 }
 
-function slotTile(cmd: AssignCommands, slot: Slot, layer: Layer): HTMLElement {
+function slotTile(cmd: AssignCommands, slot: Slot, layer: Layer): El {
   const current = cmd.store.ui.layer === layer;
   const keep = !slot.notApplicable && !slot.locked && slot.support.level === "keep" ? slot.support : null;
   const title = slot.locked ? t("lock.title") : slot.notApplicable ? t("insp.esNA") : slotTitle(slot, layer);

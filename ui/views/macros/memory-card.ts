@@ -2,7 +2,7 @@
 // of it, and the event stream written.
 import { toHex } from "../../formats";
 import { formatNumber, t } from "../../i18n";
-import { button, card, h, notice, toast, type NoticeTone } from "../../kit";
+import { button, card, h, notice, toast, type NoticeTone , type El } from "../../kit";
 import { compileMacro, MAX_STREAM_BYTES, type IssueLevel, type Macro } from "../../model";
 
 const TONES: Record<IssueLevel, NoticeTone> = { bad: "danger", warn: "warn", info: "info" };
@@ -17,7 +17,7 @@ async function copyHex(hex: string): Promise<void> {
   toast(t("mac.copied"), { icon: "copy" });
 }
 
-export function memoryCard(macro: Macro): HTMLElement {
+export function memoryCard(macro: Macro): El {
   const { stream, issues } = compileMacro(macro);
   const bytes = stream.length;
   const tone = issues.some((i) => i.level === "bad") ? "bad" : issues.some((i) => i.level === "warn") ? "warn" : null;

@@ -2,7 +2,7 @@
 // "Record the delays" switch with the fixed-delay hint.
 import type { MouseButton, StepBody, WheelDirection } from "../../formats";
 import { t } from "../../i18n";
-import { h, openMenu, toggleSwitch, toolButton, type MenuEntry } from "../../kit";
+import { h, openMenu, toggleSwitch, toolButton, type MenuEntry , type El } from "../../kit";
 import type { Macro, Store } from "../../model";
 import type { MacroActivity } from "./activity";
 import { inputLabel } from "./input-label";
@@ -30,13 +30,13 @@ function addStepMenu(anchor: HTMLElement, store: Store, activity: MacroActivity,
 }
 
 /** The flexible gap, holding the hint when delays are fixed: cut rather than wrapping the tools. */
-function fixedDelayHint(recordDelays: boolean): HTMLElement {
+function fixedDelayHint(recordDelays: boolean): El {
   if (recordDelays) return h("span", { class: "mac-toolbar-gap" });
   const hint = t("mac.recordFixed", { ms: FIXED_DELAY_MS });
   return h("span", { class: "mac-toolbar-gap mac-toolbar-hint", title: hint }, hint);
 }
 
-export function editorToolbar(store: Store, activity: MacroActivity, macro: Macro): HTMLElement {
+export function editorToolbar(store: Store, activity: MacroActivity, macro: Macro): El {
   const recordingThis = activity.recordingId() === macro.id;
   const playingThis = activity.playingId() === macro.id;
   return h(

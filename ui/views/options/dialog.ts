@@ -1,7 +1,7 @@
 // The Options dialog: program-wide settings and tools, each taking effect at once.
 import "./options.css";
 import { lang, onLangChange, setLang, t, type Lang } from "../../i18n";
-import { button, h, openModal, rebuild, segmented, toggleSwitch, type Child } from "../../kit";
+import { button, draw, h, openModal, segmented, toggleSwitch, type Child , type El } from "../../kit";
 import { APP_VERSION } from "../../shared/version";
 import { PUBLISHER_SITE } from "../../shared/links";
 import { backupText, confirmRestore, loadBackupSummary, type BackupSummary } from "./backup";
@@ -16,7 +16,7 @@ const LANGUAGES: ReadonlyArray<{ value: Lang; label: string }> = [
   { value: "en", label: "English" },
 ];
 
-function row(keep: string, title: string, description: Child, control?: Child): HTMLElement {
+function row(keep: string, title: string, description: Child, control?: Child): El {
   return h(
     "div",
     { class: "opt-row", "data-row": keep },
@@ -31,7 +31,7 @@ interface Opened {
   backup: BackupSummary | null;
 }
 
-function rows(ctx: OptionsContext, opened: Opened): HTMLElement[] {
+function rows(ctx: OptionsContext, opened: Opened): El[] {
   const { store } = ctx;
   const small = (keep: string, label: string, icon: Parameters<typeof button>[0]["icon"], onClick: (e: MouseEvent) => void) =>
     button({ label, icon, size: "xs", keep, onClick });
@@ -121,7 +121,7 @@ export function openOptions(ctx: OptionsContext, returnTo: HTMLElement | null): 
   const redraw = () => {
     // The head follows the language like the rows.
     handle.retitle({ title: t("opt.title"), description: t("opt.saved"), closeLabel: t("close") });
-    rebuild(handle.body, h("div", { class: "opt-rows" }, rows(ctx, opened)));
+    draw(handle.body, h("div", { class: "opt-rows" }, rows(ctx, opened)));
   };
   unsubscribe.push(onLangChange(redraw), ctx.store.subscribe(redraw));
   void loadBackupSummary(ctx.access).then((backup) => {

@@ -1,6 +1,6 @@
 // The "Games / apps" card: the programs that select the profile, and the ways to add one.
 import { t } from "../../i18n";
-import { button, card, findKept, h, icon, iconButton } from "../../kit";
+import { button, card, findKept, h, icon, iconButton, setDraft, textEntry, type El } from "../../kit";
 import type { Profile } from "../../model";
 import { isDefault, type ProfilesContext } from "./context";
 import { activeChip } from "./pieces";
@@ -12,12 +12,12 @@ const removeKeep = (app: string) => `prof-remove:${app}`;
 /** Folded by the user: kept while the window lives, like the other panels' view state. */
 let folded = false;
 
-function appRow(ctx: ProfilesContext, profile: Profile, app: string, at: number): HTMLElement {
+function appRow(ctx: ProfilesContext, profile: Profile, app: string, at: number): El {
   const { store } = ctx;
   const holds = store.cfg.activeProfileId === profile.id && ctx.sync.state.autoExe === app;
   return h(
     "li",
-    { class: "prof-app" },
+    { class: "prof-app", key: app },
     icon("app", 12),
     h("span", { class: "prof-app-name mono", title: app }, app),
     holds && activeChip(),
@@ -36,38 +36,38 @@ function appRow(ctx: ProfilesContext, profile: Profile, app: string, at: number)
   );
 }
 
-function addRow(ctx: ProfilesContext, profile: Profile): HTMLElement {
-  const add = () => {
+function addRow(ctx: ProfilesContext, profile: Profile): El {
+  const draft = `prof-add:${profile.id}`;
+  const add = (from: Element) => {
+    const field = from.closest(".prof-add")!.querySelector<HTMLInputElement>("input")!;
     const typed = field.value;
+    setDraft(draft, null);
     field.value = "";
     addAndTell(ctx, profile.id, typed);
   };
-  const field: HTMLInputElement = h("input", {
-    type: "text",
-    class: "field prof-add-input mono",
-    placeholder: t("prof.appPh"),
-    spellcheck: false,
-    autocomplete: "off",
-    "aria-label": t("prof.apps"),
-    "data-keep": "prof-add-field",
-    "data-draft": true,
-    on: {
-      keydown: (e) => {
-        if (e.key !== "Enter") return;
-        e.preventDefault();
-        add();
-      },
-    },
-  });
   return h(
     "div",
     { class: "prof-add" },
-    h("label", { class: "prof-add-box" }, icon("app", 12), field),
-    button({ label: t("prof.addApp"), icon: "plus", keep: "prof-add", onClick: add }),
+    h(
+      "label",
+      { class: "prof-add-box" },
+      icon("app", 12),
+      textEntry({
+        class: "field prof-add-input mono",
+        keep: "prof-add-field",
+        draft,
+        value: "",
+        placeholder: t("prof.appPh"),
+        label: t("prof.apps"),
+        stayOnEnter: true,
+        apply: (typed) => addAndTell(ctx, profile.id, typed),
+      }),
+    ),
+    button({ label: t("prof.addApp"), icon: "plus", keep: "prof-add", onClick: (e) => add(e.currentTarget as Element) }),
   );
 }
 
-export function appsCard(ctx: ProfilesContext, profile: Profile): HTMLElement {
+export function appsCard(ctx: ProfilesContext, profile: Profile): El {
   const byDefault = isDefault(ctx.store, profile);
   return card({
     title: t("prof.apps"),

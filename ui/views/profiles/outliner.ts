@@ -1,6 +1,6 @@
 // The outliner: the automatic switch and the five profiles, one of them selected.
 import { t } from "../../i18n";
-import { findKept, h, pill, toggleSwitch } from "../../kit";
+import { findKept, h, pill, toggleSwitch , type El } from "../../kit";
 import { profilesBySlot, type Profile } from "../../model";
 import { isActive, isDefault, shownProfile, type ProfilesContext } from "./context";
 import { activeChip, appsPill, defaultChip, slotTile } from "./pieces";
@@ -17,7 +17,7 @@ function moveSelection(ctx: ProfilesContext, list: readonly Profile[], at: numbe
   return true;
 }
 
-function profileRow(ctx: ProfilesContext, list: readonly Profile[], at: number, selected: boolean): HTMLElement {
+function profileRow(ctx: ProfilesContext, list: readonly Profile[], at: number, selected: boolean): El {
   const { store } = ctx;
   const profile = list[at]!;
   return h(
@@ -47,7 +47,7 @@ function profileRow(ctx: ProfilesContext, list: readonly Profile[], at: number, 
   );
 }
 
-export function profilesOutliner(ctx: ProfilesContext): HTMLElement {
+export function profilesOutliner(ctx: ProfilesContext): El {
   const { store } = ctx;
   const list = profilesBySlot(store.cfg);
   const shown = shownProfile(store);

@@ -1,6 +1,6 @@
 // The outliner: the macro the measured period is compared with, or none.
 import { formatNumber, t } from "../../i18n";
-import { h, icon, type IconName } from "../../kit";
+import { h, icon, type IconName , type El } from "../../kit";
 import { expectedPeriod } from "./comparison";
 import type { Session, TesterContext } from "./session";
 
@@ -41,7 +41,7 @@ function onListKey(session: Session, ids: readonly (string | null)[], e: Keyboar
   if (id !== ids[at]) choose(session, id);
 }
 
-export function testOutliner(ctx: TesterContext, session: Session): HTMLElement {
+export function testOutliner(ctx: TesterContext, session: Session): El {
   const comparedId = session.compared()?.id ?? null;
   const macros = ctx.store.cfg.macros;
   const ids = [null, ...macros.map((m) => m.id)];

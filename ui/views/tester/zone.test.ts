@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { setLang, usePlatform } from "../../i18n";
+import { draw } from "../../kit";
 import { createStore, macroFromTemplate, type Store } from "../../model";
 import { createTesterView } from "./index";
 
@@ -21,9 +22,9 @@ const settle = () => new Promise<void>((resolve) => queueMicrotask(resolve));
 /** The window's render, cut down to the three columns. */
 function render(): void {
   renders++;
-  $("#outliner").replaceChildren(view.outliner(ctx()));
-  $("#stage").replaceChildren(view.stage(ctx()));
-  $("#insp").replaceChildren(view.inspector(ctx()).body);
+  draw($("#outliner"), view.outliner(ctx()));
+  draw($("#stage"), view.stage(ctx()));
+  draw($("#insp"), view.inspector(ctx()).body);
 }
 
 function mouse(type: "mousedown" | "mouseup", target: Element, button = 0): MouseEvent {
