@@ -128,11 +128,15 @@ describe("the properties", { timeout: 15_000 }, () => {
   it("renames on a trimmed new name and reverts an empty one", () => {
     start(defaultConfig());
     const field = () => $<HTMLInputElement>("#insp-head .mac-name")!;
-    field().value = "  Burst  ";
-    field().dispatchEvent(new Event("change"));
+    const typeAndLeave = (text: string) => {
+      field().focus();
+      field().value = text;
+      field().dispatchEvent(new Event("input"));
+      field().blur();
+    };
+    typeAndLeave("  Burst  ");
     expect(ctx.store.macro(ctx.store.ui.selMacro!)!.name).toBe("Burst");
-    field().value = " ";
-    field().dispatchEvent(new Event("change"));
+    typeAndLeave(" ");
     expect([field().value, ctx.store.canUndo()]).toEqual(["Burst", true]);
     ctx.store.undo();
     expect(ctx.store.canUndo()).toBe(false);
