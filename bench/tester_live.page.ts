@@ -25,6 +25,7 @@ const counted = { ...view, stage: (ctx: Parameters<typeof view.stage>[0]) => (re
 const shell = await boot({ ...PLUGS, views: { ...PLUGS.views, tester: counted } });
 await new Promise((resolve) => setTimeout(resolve, 1500)); // the first sync run settles
 shell.ctx.store.setUi({ ws: "tester" });
+shell.renderer.render();
 document.querySelectorAll<HTMLElement>(".tz-cmp")[1]?.click(); // compared with the first macro
 document.querySelector<HTMLButtonElement>('[data-keep="tz-toggle"]')!.click();
 

@@ -1,7 +1,7 @@
 // The render cycle: every region drawn from the store, the sync engine and the update
 // check. A store change or a language change asks for a full render at the next frame;
 // a sync-state change redraws the status bar alone.
-import { frameLoop, refreshFloatingAnchor } from "../kit";
+import { frameLoop, isTyping, refreshFloatingAnchor } from "../kit";
 import type { ShellActions } from "./actions";
 import { renderContextBar } from "./context-bar";
 import type { ShellContext } from "../views/shell-context";
@@ -20,6 +20,12 @@ export interface Renderer {
   renderUpdatePill(): void;
 }
 
+/** The field being typed in stays in sight when what is drawn around it moves it. */
+function keepTypingInSight(doc: Document): void {
+  const field = doc.activeElement;
+  if (field instanceof HTMLElement && isTyping(field)) field.scrollIntoView({ block: "nearest" });
+}
+
 export function createRenderer(sk: Skeleton, ctx: ShellContext, actions: ShellActions, plugs: Plugs): Renderer {
   const work = createWorkArea(sk, plugs.views);
   const statusBar = () => renderStatusBar(sk, ctx, plugs.options);
@@ -29,6 +35,7 @@ export function createRenderer(sk: Skeleton, ctx: ShellContext, actions: ShellAc
     renderContextBar(sk, ctx, actions);
     statusBar();
     refreshFloatingAnchor();
+    keepTypingInSight(sk.stage.ownerDocument);
   };
   const loop = frameLoop(render);
   return {
