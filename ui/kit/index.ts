@@ -3,6 +3,7 @@ import "./css/theme.css";
 
 export { h, classes, type Child, type ClassValue, type El, type Props } from "./h";
 export { draw, mount } from "./mount";
+export { memo } from "./memo";
 export { draftOf, setDraft, keepDraftsIn, type DraftBook } from "./drafts";
 export { frameLoop, type FrameLoop } from "./frame-loop";
 export { icon, installIcons, isIconName, ICON_NAMES, type IconName, type IconSize } from "./icons";

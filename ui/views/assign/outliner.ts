@@ -1,8 +1,8 @@
 // The button list: head with its summary chips and filter, the Top and Side groups, one
 // row per button with both of its slots. The selected row is the list's one tab stop.
 import { BUTTONS, type ButtonId, type ButtonInfo, type Layer } from "../../formats";
-import { t } from "../../i18n";
-import { chip, findKept, h, pill, searchField , type El } from "../../kit";
+import { lang, t } from "../../i18n";
+import { chip, findKept, h, memo, pill, searchField, type El } from "../../kit";
 import type { AssignCommands } from "./commands";
 import { filterButtons } from "./filter";
 import { highlightButton } from "./hover";
@@ -87,7 +87,7 @@ export function buildOutliner(cmd: AssignCommands): El[] {
       onInput: (text) => store.setUi({ btnQuery: text }),
     }),
   );
-  const list = h(
+  const list = memo([store.revision, ui.selBtn, ui.layer, ui.btnQuery, lang()], () => h(
     "div",
     {
       class: "as-list",
@@ -105,6 +105,6 @@ export function buildOutliner(cmd: AssignCommands): El[] {
             group.buttons.map((b) => row(cmd, b, b.id === tabStop)),
           ),
         ),
-  );
+  ));
   return [head, list];
 }

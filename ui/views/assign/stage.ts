@@ -2,7 +2,7 @@
 // the floating tag of the hovered zone, the hint and the legend.
 import { buttonById, type ButtonId, type Layer } from "../../formats";
 import { lang, t } from "../../i18n";
-import { h, icon, keyCap, svg , type El } from "../../kit";
+import { h, icon, keyCap, memo, svg, type El } from "../../kit";
 import type { AssignCommands } from "./commands";
 import { MOUSE_VIEWS, VIEW_BOX, VIEW_SCALE, type HotZoneShape, type MouseView } from "./drawing";
 import { hideTag, highlightButton, showTag } from "./hover";
@@ -169,7 +169,7 @@ export function buildStage(cmd: AssignCommands): El {
   return h(
     "div",
     { class: "as-stage" },
-    picture(cmd),
+    memo([cmd.store.revision, cmd.store.ui.layer, cmd.store.ui.selBtn, lang()], () => picture(cmd)),
     hint(),
     legend(),
     h("div", { class: "as-tag", hidden: true, "aria-hidden": "true" }),

@@ -1,7 +1,7 @@
 // The outliner: the macro library by group, its filter, and the foot's New macro,
 // Templates and Swarm import.
-import { t } from "../../i18n";
-import { button, h, icon, iconButton, pill, primaryButton, searchField, type Child , type El } from "../../kit";
+import { lang, t } from "../../i18n";
+import { button, h, icon, iconButton, memo, pill, primaryButton, searchField, type Child, type El } from "../../kit";
 import { newMacro, type Macro, type Store } from "../../model";
 import type { ShellContext } from "../shell-context";
 import { importSwarmMacros } from "../options";
@@ -124,7 +124,7 @@ export function macrosOutliner(ctx: ShellContext, activity: MacroActivity): Chil
         onInput: (text) => store.setUi({ macroQuery: text }),
       }),
     ),
-    libraryList(store, activity),
+    memo([store.revision, store.ui.macroQuery, store.ui.foldedGroups, store.ui.selMacro, lang()], () => libraryList(store, activity)),
     h(
       "div",
       { class: "mac-ol-foot" },

@@ -1,7 +1,7 @@
 // The stage: the step editor of the selected macro, with the recording zone, the
 // timeline, the unbalanced-input notice and the step list.
-import { t } from "../../i18n";
-import { button, emptyState, h, notice, primaryButton, type Child , type El } from "../../kit";
+import { lang, t } from "../../i18n";
+import { button, emptyState, h, memo, notice, primaryButton, type Child, type El } from "../../kit";
 import { macroFigures, newMacro, type Macro, type Store } from "../../model";
 import type { ShellContext } from "../shell-context";
 import { LIVE_LINE_ID, type MacroActivity } from "./activity";
@@ -62,25 +62,29 @@ function noMacro(store: Store, activity: MacroActivity): El {
   });
 }
 
-export function macrosStage(ctx: ShellContext, activity: MacroActivity): Child {
-  const { store } = ctx;
-  const macro = store.ui.selMacro === null ? undefined : store.macro(store.ui.selMacro);
-  if (!macro) return noMacro(store, activity);
-  const recording = activity.recordingId() === macro.id;
+function sheet(store: Store, activity: MacroActivity, macro: Macro, recording: boolean): El {
   const figures = macroFigures(macro);
   const inputs = macro.steps.some((step) => step.t !== "delay");
   const steps = macro.steps.length > 0 ? stepList(store, activity, macro) : null;
   return h(
     "div",
+    { class: "mac-sheet", on: { scroll: () => steps?.follow() } },
+    recording && recordingZone(macro),
+    inputs && section(t("mac.timeline"), msText(figures.totalDelayMs), drawTimeline(timelineOf(macro.steps, macro.playback))),
+    !recording && figures.unreleased > 0 && notice({ tone: "warn", text: t("mac.unbalanced", { n: figures.unreleased }) }),
+    steps ? section(t("mac.steps"), macro.steps.length, steps.el) : !recording && emptyMacro(store, activity, macro),
+  );
+}
+
+export function macrosStage(ctx: ShellContext, activity: MacroActivity): Child {
+  const { store } = ctx;
+  const macro = store.ui.selMacro === null ? undefined : store.macro(store.ui.selMacro);
+  if (!macro) return noMacro(store, activity);
+  const recording = activity.recordingId() === macro.id;
+  return h(
+    "div",
     { class: "mac-stage" },
     editorToolbar(store, activity, macro),
-    h(
-      "div",
-      { class: "mac-sheet", on: { scroll: () => steps?.follow() } },
-      recording && recordingZone(macro),
-      inputs && section(t("mac.timeline"), msText(figures.totalDelayMs), drawTimeline(timelineOf(macro.steps, macro.playback))),
-      !recording && figures.unreleased > 0 && notice({ tone: "warn", text: t("mac.unbalanced", { n: figures.unreleased }) }),
-      steps ? section(t("mac.steps"), macro.steps.length, steps.el) : !recording && emptyMacro(store, activity, macro),
-    ),
+    memo([store.revision, macro, recording, activity.playingStep(), lang()], () => sheet(store, activity, macro, recording)),
   );
 }
