@@ -33,12 +33,15 @@ export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, W
       const body = sk["insp-body"];
       if (shown !== null && shown !== ws) inspectorScroll.set(shown, body.scrollTop);
 
+      // In this order: the outliner settles what the other columns show (an ended capture).
+      const outliner = view.outliner(ctx);
       const tabBanners = workspaceTab(ws).banners;
       const banners = tabBanners ? [...shellBanners(ctx), ...(view.banners?.(ctx) ?? [])] : [];
       const note = tabBanners ? view.bannerNote?.(ctx) : null;
+      const stage = view.stage(ctx);
       const inspector = view.inspector(ctx);
-      draw(sk.outliner, view.outliner(ctx));
-      draw(sk.stage, [bannerColumn(banners, note), view.stage(ctx)]);
+      draw(sk.outliner, outliner);
+      draw(sk.stage, [bannerColumn(banners, note), stage]);
       draw(sk["insp-head"], inspector.head);
       draw(body, inspector.body);
       sk.stage.dataset.ws = ws;
