@@ -1,6 +1,7 @@
 // At most one render per animation frame: changes asked for in between are drawn together.
-// The first change of a frame is drawn as soon as the task that made it is over, so what
-// the user did shows without waiting for a frame; later ones in that frame wait for the next.
+// The first change of a frame is drawn as soon as the code that made it has run (with the
+// input event that caused it), so what the user did shows at once; later ones in that
+// frame wait for the next.
 
 export interface FrameLoop {
   /** Asks for a render; asking again before it comes adds nothing. */
@@ -10,25 +11,28 @@ export interface FrameLoop {
 }
 
 export interface FrameTiming {
-  /** Runs `run` once the current task is over. */
+  /** Runs `run` once the code running now is done. */
   soon(run: () => void): void;
   nextFrame(run: () => void): void;
 }
 
-/** A task of its own, without the delay a timer may add. */
-function afterThisTask(run: () => void): void {
-  const channel = new MessageChannel();
-  channel.port1.onmessage = () => {
-    channel.port1.close();
+const FRAME_MS = 16;
+
+/** The next frame, or a frame's time when the page draws none (hidden, or headless and idle). */
+function nextFrame(run: () => void): void {
+  let ran = false;
+  const once = (): void => {
+    if (ran) return;
+    ran = true;
+    cancelAnimationFrame(frame);
+    clearTimeout(timer);
     run();
   };
-  channel.port2.postMessage(null);
+  const frame = requestAnimationFrame(once);
+  const timer = setTimeout(once, FRAME_MS);
 }
 
-const pageTiming: FrameTiming = {
-  soon: afterThisTask,
-  nextFrame: (run) => requestAnimationFrame(() => run()),
-};
+const pageTiming: FrameTiming = { soon: (run) => queueMicrotask(run), nextFrame };
 
 export function frameLoop(render: () => void, timing: FrameTiming = pageTiming): FrameLoop {
   let due = false;

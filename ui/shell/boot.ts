@@ -86,7 +86,8 @@ export async function boot(plugs: Plugs, doc: Document = document, access: Acces
     write: (name, text) => {
       const { [name]: _, ...others } = store.ui.drafts;
       if (text === null && _ === undefined) return;
-      store.setUi({ drafts: text === null ? others : { ...others, [name]: text } });
+      // The field shows what is typed already: a draft draws nothing.
+      store.setUi({ drafts: text === null ? others : { ...others, [name]: text } }, { quiet: true });
     },
   });
   const renderer = createRenderer(sk, ctx, actions, plugs);

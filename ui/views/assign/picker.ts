@@ -74,6 +74,7 @@ function launchBlock(cmd: AssignCommands, target: Target): El {
           e.preventDefault();
           e.stopPropagation();
           setDraft(draft, null);
+          e.currentTarget.value = target.current.kind === "launch" ? target.current.path : "";
         } else if (e.key === "Enter") {
           e.preventDefault();
           submit(e.currentTarget);
