@@ -102,7 +102,8 @@ test("Profiles at 1100 × 680: the program field stays in sight while programs a
     page.evaluate(() => {
       const focused = document.activeElement!.getBoundingClientRect();
       const body = document.getElementById("insp-body")!.getBoundingClientRect();
-      return focused.top >= body.top && focused.bottom <= body.bottom;
+      // Within a pixel: boxes fall on fractions of one.
+      return focused.top >= body.top - 1 && focused.bottom <= body.bottom + 1;
     });
   await expect.poll(inSight).toBe(true);
   expect(await field.evaluate((el) => el === document.activeElement)).toBe(true);

@@ -21,7 +21,7 @@ export {
 export { segmented, type SegmentedOptions, type SegmentItem } from "./segmented";
 export { toggleSwitch, type SwitchOptions } from "./switch";
 export { sliderRow, sliderEntry, type SliderOptions } from "./slider";
-export { scrubField, scrubValue, leaveField, type ScrubOptions } from "./scrub";
+export { scrubField, scrubValue, type ScrubOptions } from "./scrub";
 export { parseDecimal, showDecimal, snapToStep } from "./number";
 export {
   statusDot,

@@ -2,6 +2,7 @@
 import { beforeEach, describe, expect, test, vi } from "vitest";
 import { scrubField, type ScrubOptions } from "./scrub";
 import { sliderEntry, sliderRow } from "./slider";
+import { h } from "./h";
 import { mount } from "./mount";
 
 beforeEach(() => document.body.replaceChildren());
@@ -40,6 +41,7 @@ describe("slider box entry", () => {
     };
     type("12,5");
     expect([box.value, range.value, onChange.mock.calls]).toEqual(["13", "13", [[13]]]);
+    expect(document.activeElement).not.toBe(box);
     type("abc");
     expect(box.value).toBe("13");
     type("70", "Escape");
@@ -123,6 +125,18 @@ describe("scrub field", () => {
     press(f.input, "ArrowDown");
     expect([f.value(), f.input.selectionStart, f.input.selectionEnd]).toEqual([1243.5, 0, 7]);
     expect(f.calls.filter((c) => c === "begin")).toHaveLength(3);
+  });
+
+  test("Enter applies once and hands the focus to the field's row: the leave that follows applies nothing more", () => {
+    const set = vi.fn();
+    // Drawn before the change: get() reads the value of its render until the next one.
+    const row = mount(h("div", { class: "row", tabIndex: -1 }, scrubField({ label: "X", get: () => 10, set })));
+    document.body.append(row);
+    const input = row.querySelector("input")!;
+    input.focus();
+    input.value = "123";
+    press(input, "Enter");
+    expect([set.mock.calls, document.activeElement]).toEqual([[[123]], row]);
   });
 
   test("a change of 0.000001 or less is not applied; leaving the field applies", () => {

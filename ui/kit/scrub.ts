@@ -2,6 +2,7 @@
 import "./css/controls.css";
 import { draftOf, setDraft } from "./drafts";
 import { h, type El } from "./h";
+import { leaveField } from "./leave-field";
 import { clamp, parseDecimal, showDecimal, tidy } from "./number";
 
 export interface ScrubOptions {
@@ -24,6 +25,9 @@ export interface ScrubOptions {
 }
 
 const SCRUB_THRESHOLD_PX = 3;
+
+/** Fields that Enter or Escape has dealt with: the leave that follows has nothing to apply. */
+const settled = new WeakSet<HTMLInputElement>();
 const EPSILON = 0.000001;
 
 /** The value a drag of `dx` px gives: two pixels per step, ×0.1 with Shift, ×10 with Ctrl. */
@@ -35,16 +39,6 @@ export function scrubValue(
 ): number {
   const factor = mods.shiftKey ? 0.1 : mods.ctrlKey ? 10 : 1;
   return clamp(tidy(start + Math.round(dx / 2) * o.step * factor), o.min, o.max);
-}
-
-/** Where focus goes once a field is done with: its row, else the stage, so that undo is the window's again. */
-export function leaveField(input: HTMLElement): void {
-  const home = input.parentElement?.closest<HTMLElement>("[tabindex]") ?? input.ownerDocument.getElementById("stage");
-  if (home) {
-    if (home.tabIndex < 0 && !home.hasAttribute("tabindex")) home.tabIndex = -1;
-    home.focus({ preventScroll: true });
-  }
-  if (input.ownerDocument.activeElement === input) input.blur();
 }
 
 export function scrubField(opts: ScrubOptions): El {
@@ -84,11 +78,13 @@ export function scrubField(opts: ScrubOptions): El {
     if (e.key === "Enter") {
       e.preventDefault();
       apply(input, parseDecimal(input.value));
+      settled.add(input);
       leaveField(input);
     } else if (e.key === "Escape") {
       e.preventDefault();
       input.value = show(opts.get());
       forget();
+      settled.add(input);
       leaveField(input);
     } else if (e.key === "ArrowUp" || e.key === "ArrowDown") {
       e.preventDefault();
@@ -100,6 +96,7 @@ export function scrubField(opts: ScrubOptions): El {
   // Leaving applies what was typed; Enter and Escape have dealt with it already.
   const onBlur = (e: FocusEvent & { currentTarget: HTMLInputElement }): void => {
     const input = e.currentTarget;
+    if (settled.delete(input)) return;
     if (input.value !== show(opts.get())) apply(input, parseDecimal(input.value));
     else forget();
   };

@@ -1,6 +1,7 @@
 // Slider row: label, range slider and a number box (with an optional unit).
 import "./css/controls.css";
 import { h, type El } from "./h";
+import { leaveField } from "./leave-field";
 import { parseDecimal, showDecimal, snapToStep, stepDecimals } from "./number";
 import { uid } from "./uid";
 
@@ -93,6 +94,7 @@ export function sliderRow(opts: SliderOptions): El {
         if (e.key === "Enter") {
           e.preventDefault();
           commit(box);
+          leaveField(box);
         } else if (e.key === "Escape") {
           e.preventDefault();
           box.value = show(Number(parts(box).range.value));
