@@ -45,7 +45,7 @@ test("Assignment: a program path typed, then a click elsewhere and the layer key
   await page.click("[data-keep='cat:launch']");
   const path = page.locator("[data-keep='launch-path']");
   await path.fill("C:\\Games\\game.exe");
-  await page.click(".as-hint");
+  await page.click(".as-ihead-title");
   await page.keyboard.press("2");
   await page.keyboard.press("1");
   await expect.poll(() => path.inputValue()).toBe("C:\\Games\\game.exe");
