@@ -50,7 +50,7 @@ const bench = benchMacro("Bench 200", 200);
 store.setUi({ selMacro: bench.id });
 const { dom, layout: render } = timeRenders(shell, RENDERS, () => store.refresh());
 
-document.querySelector<HTMLButtonElement>("[data-keep='mac-record']")!.click();
+document.querySelector<HTMLButtonElement>("[data-control='mac-record']")!.click();
 const input: number[] = [];
 for (let i = 0; i < INPUTS; i++) {
   const event = new KeyboardEvent(i % 2 === 0 ? "keydown" : "keyup", { code: "KeyQ", key: "q", bubbles: true });

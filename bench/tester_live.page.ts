@@ -27,7 +27,7 @@ await new Promise((resolve) => setTimeout(resolve, 1500)); // the first sync run
 shell.ctx.store.setUi({ ws: "tester" });
 shell.renderer.render();
 document.querySelectorAll<HTMLElement>(".tz-cmp")[1]?.click(); // compared with the first macro
-document.querySelector<HTMLButtonElement>('[data-keep="tz-toggle"]')!.click();
+document.querySelector<HTMLButtonElement>('[data-control="tz-toggle"]')!.click();
 
 const pad = () => document.querySelector(".tz-pad")!;
 let n = 0;

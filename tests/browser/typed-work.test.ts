@@ -42,8 +42,8 @@ test("Profiles: a name typed and left by a workspace shortcut is the profile's n
 test("Assignment: a program path typed, then a click elsewhere and the layer keys 2 and 1, is still there", async () => {
   const page = await started();
   await page.click(".as-row[data-btn=right]");
-  await page.click("[data-keep='cat:launch']");
-  const path = page.locator("[data-keep='launch-path']");
+  await page.click("[data-control='cat:launch']");
+  const path = page.locator("[data-control='launch-path']");
   await path.fill("C:\\Games\\game.exe");
   await page.click(".as-ihead-title");
   await page.keyboard.press("2");

@@ -40,8 +40,8 @@ it("a reassignment made in the real window is written to the emulated mouse's bu
   // A click on the right button's hot zone, the Mouse category, then Middle click.
   await app.eval(`
     document.querySelector(".as-pic path[data-btn=right]").dispatchEvent(new MouseEvent("click", { bubbles: true }));
-    document.querySelector("[data-keep='cat:standard']").click();
-    document.querySelector("[data-keep='pick:fn:mouse.middle']").click();`);
+    document.querySelector("[data-control='cat:standard']").click();
+    document.querySelector("[data-control='pick:fn:mouse.middle']").click();`);
   expect(await app.text(".as-row[data-btn=right] .as-fchip")).toBe("PMiddle click");
 
   // Writing is off at first: the change waits until the banner turns it on.
@@ -56,6 +56,6 @@ it("a reassignment made in the real window is written to the emulated mouse's bu
   await app.inLine();
 
   // On Linux the program path is worded for it.
-  await app.eval(`document.querySelector("[data-keep='cat:launch']").click()`);
-  expect(await app.eval(`return document.querySelector("[data-keep='launch-path']").placeholder`)).toBe("/usr/bin/app");
+  await app.eval(`document.querySelector("[data-control='cat:launch']").click()`);
+  expect(await app.eval(`return document.querySelector("[data-control='launch-path']").placeholder`)).toBe("/usr/bin/app");
 });

@@ -38,8 +38,8 @@ it("a macro made from a template and bound to a button is written into its macro
   await first.ready();
   await first.inLine();
 
-  await click(first, "[data-keep='tab:macros']");
-  await click(first, "[data-keep='mac-templates']");
+  await click(first, "[data-control='tab:macros']");
+  await click(first, "[data-control='mac-templates']");
   await click(first, ".menu .menu-item", "Auto-click (while held)");
   expect(await first.eval("return document.querySelector('#insp-head .mac-name').value")).toBe("Auto-click 100 ms");
   const made = await until(() => savedConfig()?.macros.find((m) => m.name === "Auto-click 100 ms"), 10_000, "the new macro to be saved");

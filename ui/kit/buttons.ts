@@ -18,8 +18,8 @@ interface Common {
   title?: string;
   disabled?: Disabled;
   onClick?: (e: MouseEvent) => void;
-  /** Stable name that keeps focus on this button across rebuilds. */
-  keep?: string;
+  /** Names the button (data-control), for focus moves and tests. */
+  control?: string;
   /** Pressed (toggle) state, announced to assistive technology. */
   pressed?: boolean;
   autofocus?: boolean;
@@ -61,7 +61,7 @@ function base(opts: Common, cls: (string | false | undefined)[], tooltip: string
       disabled: isDisabled(opts.disabled),
       "data-autofocus": opts.autofocus,
       "aria-pressed": opts.pressed,
-      "data-keep": opts.keep,
+      "data-control": opts.control,
       on: opts.onClick ? { click: opts.onClick } : undefined,
     },
     ...children,
@@ -93,7 +93,7 @@ export const iconButton = (opts: IconButtonOptions): El =>
       "data-autofocus": opts.autofocus,
       "aria-pressed": opts.pressed,
       "aria-label": opts.label,
-      "data-keep": opts.keep,
+      "data-control": opts.control,
       on: opts.onClick ? { click: opts.onClick } : undefined,
     },
     icon(opts.icon, opts.size === "xs" ? 12 : 14),

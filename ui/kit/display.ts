@@ -50,7 +50,7 @@ export interface CardOptions {
   /** Cards open unfolded unless asked otherwise. */
   folded?: boolean;
   onToggle?: (folded: boolean) => void;
-  keep?: string;
+  control?: string;
   class?: string;
 }
 
@@ -81,7 +81,7 @@ export function card(opts: CardOptions): El {
           class: "card-toggle",
           "aria-expanded": !opts.folded,
           "aria-controls": bodyId,
-          "data-keep": opts.keep,
+          "data-control": opts.control,
           on: { click: toggle },
         },
         icon("chev", 12, "card-chev"),

@@ -23,7 +23,7 @@ let open: Open | null = null;
 
 export const floatingOpen = (): boolean => open !== null;
 
-/** Whether `anchor` (or the element it was rebuilt from) holds the open menu or popover. */
+/** Whether `anchor` (or the element it replaced) holds the open menu or popover. */
 export const isFloatingAnchor = (anchor: Element): boolean =>
   open !== null && (open.anchor === anchor || liveElement(open.anchor) === anchor);
 

@@ -43,7 +43,7 @@ export { modalOpen } from "./stack";
 export { openMenu, type MenuEntry, type MenuItem, type MenuOptions } from "./menu";
 export { openPopover, closeFloating, floatingOpen, refreshFloatingAnchor, type PopoverOptions } from "./floating";
 export { placeFloating } from "./place";
-export { findKept, liveElement } from "./live";
+export { findControl, liveElement } from "./live";
 export { isTyping } from "./typing";
 export { foldText, foldMatch } from "./fold";
 export { searchField, type SearchFieldOptions } from "./search-field";

@@ -37,7 +37,7 @@ const entries: MenuEntry[] = [
   { label: "four", danger: true, run: () => ran.push(`four, menu open: ${floatingOpen()}`) },
 ];
 
-const row = () => h("div", { class: "row" }, "Row", h("button", { "data-keep": "row-menu" }, "…"));
+const row = () => h("div", { class: "row" }, "Row", h("button", { "data-control": "row-menu" }, "…"));
 
 const key = (k: string): void => {
   document.activeElement!.dispatchEvent(new KeyboardEvent("keydown", { key: k, bubbles: true, cancelable: true }));

@@ -34,7 +34,7 @@ export interface ModalOptions {
 
 export interface ModalHandle {
   readonly dialog: HTMLElement;
-  /** The body, for callers that rebuild it in place. */
+  /** The body, a region of its own: callers may draw it again in place. */
   readonly body: HTMLElement;
   /** New texts for the head, e.g. after a language change. */
   retitle(texts: { title: string; description?: string; closeLabel: string }): void;

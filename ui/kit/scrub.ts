@@ -20,7 +20,7 @@ export interface ScrubOptions {
   decimals?: number;
   /** Shows the value only. */
   readOnly?: boolean;
-  keep?: string;
+  control?: string;
   title?: string;
 }
 
@@ -54,7 +54,7 @@ export function scrubField(opts: ScrubOptions): El {
     );
   if (opts.readOnly) return parts(h("span", { class: "scrub-value" }, show(opts.get())));
 
-  const name = opts.keep;
+  const name = opts.control;
   const forget = (): void => {
     if (name) setDraft(name, null);
   };
@@ -149,7 +149,7 @@ export function scrubField(opts: ScrubOptions): El {
     spellcheck: false,
     autocomplete: "off",
     "aria-label": opts.label,
-    "data-keep": name,
+    "data-control": name,
     on: {
       keydown: onKey,
       blur: onBlur,

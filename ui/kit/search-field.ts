@@ -7,8 +7,8 @@ import { icon } from "./icons";
 export interface SearchFieldOptions {
   value: string;
   placeholder: string;
-  /** Stable name that keeps focus and selection across rebuilds. */
-  keep: string;
+  /** Names the field (data-control), for focus moves and tests. */
+  control: string;
   onInput: (text: string) => void;
   onKeyDown?: (e: KeyboardEvent) => void;
   class?: string;
@@ -23,7 +23,7 @@ export function searchField(opts: SearchFieldOptions): El {
     spellcheck: false,
     autocomplete: "off",
     "aria-label": opts.placeholder,
-    "data-keep": opts.keep,
+    "data-control": opts.control,
     on: {
       input: (e) => opts.onInput(e.currentTarget.value),
       keydown: (e) => {

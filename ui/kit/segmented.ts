@@ -22,8 +22,8 @@ export interface SegmentedOptions<V extends string> {
   full?: boolean;
   /** Accessible name of the group. */
   label?: string;
-  /** Each button keeps focus across rebuilds as `${keep}:${value}`. */
-  keep?: string;
+  /** Each button is named `${control}:${value}`. */
+  control?: string;
 }
 
 function onArrow(group: HTMLElement, e: KeyboardEvent): void {
@@ -55,7 +55,7 @@ export function segmented<V extends string>(opts: SegmentedOptions<V>): El {
           "aria-pressed": current,
           title: disabledReason(item.disabled) ?? item.title,
           disabled: isDisabled(item.disabled),
-          "data-keep": opts.keep && `${opts.keep}:${item.value}`,
+          "data-control": opts.control && `${opts.control}:${item.value}`,
           key: item.value,
           on: {
             click: () => {

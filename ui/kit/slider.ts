@@ -17,8 +17,8 @@ export interface SliderOptions {
   /** The final value: on release, or a number typed into the box. */
   onChange: (value: number) => void;
   disabled?: boolean;
-  /** Stable name: the slider keeps `${keep}`, the box `${keep}:box`. */
-  keep?: string;
+  /** Names the controls: the slider `${control}`, the box `${control}:box`. */
+  control?: string;
 }
 
 /**
@@ -34,7 +34,7 @@ export function sliderRow(opts: SliderOptions): El {
   const step = opts.step ?? 1;
   const show = (v: number): string => showDecimal(v, stepDecimals(step));
   const fill = (v: number): string => `${((v - opts.min) / (opts.max - opts.min || 1)) * 100}%`;
-  const id = opts.keep ? `kit-slider-${opts.keep}` : uid("kit-slider");
+  const id = opts.control ? `kit-slider-${opts.control}` : uid("kit-slider");
   const parts = (from: Element) => {
     const row = from.closest(".slider-row")!;
     return { range: row.querySelector<HTMLInputElement>("input.slider")!, box: row.querySelector<HTMLInputElement>("input.num-input")! };
@@ -56,7 +56,7 @@ export function sliderRow(opts: SliderOptions): El {
     value: String(opts.value),
     disabled: !!opts.disabled,
     style: { "--fill": fill(opts.value) },
-    "data-keep": opts.keep,
+    "data-control": opts.control,
     on: {
       input: (e) => {
         const { range, box } = parts(e.currentTarget);
@@ -86,7 +86,7 @@ export function sliderRow(opts: SliderOptions): El {
     disabled: !!opts.disabled,
     spellcheck: false,
     "aria-label": opts.label,
-    "data-keep": opts.keep && `${opts.keep}:box`,
+    "data-control": opts.control && `${opts.control}:box`,
     on: {
       change: (e) => commit(e.currentTarget),
       keydown: (e) => {

@@ -10,7 +10,7 @@ export interface SwitchOptions {
   showLabel?: boolean;
   onChange: (checked: boolean) => void;
   disabled?: Disabled;
-  keep?: string;
+  control?: string;
 }
 
 export function toggleSwitch(opts: SwitchOptions): El {
@@ -22,7 +22,7 @@ export function toggleSwitch(opts: SwitchOptions): El {
     checked: opts.checked,
     disabled,
     "aria-label": shown ? undefined : opts.label,
-    "data-keep": opts.keep,
+    "data-control": opts.control,
     on: { change: (e) => opts.onChange(e.currentTarget.checked) },
   });
   return h(

@@ -18,7 +18,7 @@ export interface TextEntryOptions {
   class?: ClassValue;
   placeholder?: string;
   list?: string;
-  keep?: string;
+  control?: string;
 }
 
 export function textEntry(opts: TextEntryOptions): El {
@@ -38,7 +38,7 @@ export function textEntry(opts: TextEntryOptions): El {
     autocomplete: "off",
     "aria-label": opts.label,
     ...({ list: opts.list } as object),
-    "data-keep": opts.keep,
+    "data-control": opts.control,
     on: {
       input: (e) => setDraft(opts.draft, e.currentTarget.value),
       blur: (e) => {

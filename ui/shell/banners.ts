@@ -52,7 +52,7 @@ function bannerElement(banner: Banner): El {
         label: action.label,
         size: "xs",
         variant: banner.tone === "danger" ? "danger" : "warning",
-        keep: `banner:${banner.id}`,
+        control: `banner:${banner.id}`,
         onClick: (e) => action.run(e.currentTarget as HTMLElement),
       }),
   );

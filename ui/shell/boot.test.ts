@@ -71,7 +71,7 @@ describe("boot", () => {
     setLang("fr");
     await nextFrame();
     expect(host.commands("set_ui_lang")).toEqual([{ lang: "en" }, { lang: "fr" }]);
-    expect(document.querySelector("[data-keep='tab:profiles'] .ctx-tab-label")?.textContent).toBe("Profils");
+    expect(document.querySelector("[data-control='tab:profiles'] .ctx-tab-label")?.textContent).toBe("Profils");
   });
 
   it("warns of a low battery through the dongle", async () => {

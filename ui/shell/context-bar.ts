@@ -31,7 +31,7 @@ function modes(ctx: ShellContext, actions: ShellActions): El[] {
         "aria-selected": selected,
         tabIndex: selected ? 0 : -1,
         title: `${t(label)} (${key})`,
-        "data-keep": `tab:${ws}`,
+        "data-control": `tab:${ws}`,
         on: { click: () => actions.switchWorkspace(ws) },
       },
       icon(name),
@@ -48,7 +48,7 @@ function tools(ctx: ShellContext, actions: ShellActions): El[] {
     segmented<Layer>({
       kind: "nav",
       label: t("ctx.layer"),
-      keep: "layer",
+      control: "layer",
       value: ctx.store.ui.layer,
       onChange: actions.setLayer,
       items: [
@@ -66,7 +66,7 @@ function right(ctx: ShellContext, actions: ShellActions): El[] {
     {
       type: "button",
       id: "ctx-profile",
-      "data-keep": "ctx-profile",
+      "data-control": "ctx-profile",
       class: "ctx-profile",
       title: t("ctx.profile"),
       "aria-haspopup": "menu",
@@ -78,8 +78,8 @@ function right(ctx: ShellContext, actions: ShellActions): El[] {
     icon("down", 12),
   );
   return [
-    iconButton({ icon: "undo", label: t("ctx.undo"), disabled: !store.canUndo(), onClick: actions.undo, keep: "ctx-undo" }),
-    iconButton({ icon: "redo", label: t("ctx.redo"), disabled: !store.canRedo(), onClick: actions.redo, keep: "ctx-redo" }),
+    iconButton({ icon: "undo", label: t("ctx.undo"), disabled: !store.canUndo(), onClick: actions.undo, control: "ctx-undo" }),
+    iconButton({ icon: "redo", label: t("ctx.redo"), disabled: !store.canRedo(), onClick: actions.redo, control: "ctx-redo" }),
     h("span", { class: "ctx-sep", "aria-hidden": "true" }),
     profileButton,
   ];

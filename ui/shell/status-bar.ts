@@ -71,7 +71,7 @@ function items(ctx: ShellContext, options: OptionsView | null): Child[] {
         type: "button",
         class: "sb-version",
         title: t("upd.check"),
-        "data-keep": "sb-version",
+        "data-control": "sb-version",
         on: { click: () => options?.checkForUpdate(ctx) },
       },
       "v",
@@ -82,7 +82,7 @@ function items(ctx: ShellContext, options: OptionsView | null): Child[] {
       {
         class: "sb-link",
         href: PUBLISHER_SITE,
-        "data-keep": "sb-link",
+        "data-control": "sb-link",
         on: {
           click: (e) => {
             e.preventDefault();

@@ -18,12 +18,12 @@ export function hotkeyBlock(cmd: AssignCommands, btn: ButtonId, layer: Layer, cu
       { class: "as-hk-row" },
       h("div", { class: ["as-hk-caps", cmd.capturing && "capturing"], "aria-live": "polite" }, caps),
       cmd.capturing
-        ? button({ label: t("cancel"), icon: "x", size: "xs", keep: "hk-btn", onClick: () => cmd.cancelCapture() })
+        ? button({ label: t("cancel"), icon: "x", size: "xs", control: "hk-btn", onClick: () => cmd.cancelCapture() })
         : button({
             label: t(combo ? "hk.change" : "hk.set"),
             icon: "kbd",
             size: "xs",
-            keep: "hk-btn",
+            control: "hk-btn",
             onClick: () => cmd.startCapture(btn, layer),
           }),
     ),

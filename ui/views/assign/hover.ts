@@ -1,5 +1,5 @@
 // Hovering a hot zone or a row: classes toggled on the elements already there and the
-// one floating tag moved into place; the columns are never rebuilt for it.
+// one floating tag moved into place; nothing is rendered for it.
 import type { ButtonId } from "../../formats";
 import { draw, type Child } from "../../kit";
 import { placeTag } from "./tag-place";

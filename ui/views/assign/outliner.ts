@@ -2,7 +2,7 @@
 // row per button with both of its slots. The selected row is the list's one tab stop.
 import { BUTTONS, type ButtonId, type ButtonInfo, type Layer } from "../../formats";
 import { lang, t } from "../../i18n";
-import { chip, findKept, h, memo, pill, searchField, type El } from "../../kit";
+import { chip, findControl, h, memo, pill, searchField, type El } from "../../kit";
 import type { AssignCommands } from "./commands";
 import { filterButtons } from "./filter";
 import { highlightButton } from "./hover";
@@ -30,7 +30,7 @@ function row(cmd: AssignCommands, info: ButtonInfo, tabStop: boolean): El {
       role: "treeitem",
       "aria-selected": selected,
       tabIndex: tabStop ? 0 : -1,
-      "data-keep": "btn:" + info.id,
+      "data-control": "btn:" + info.id,
       "data-btn": info.id,
       key: info.id,
       on: {
@@ -47,7 +47,7 @@ function row(cmd: AssignCommands, info: ButtonInfo, tabStop: boolean): El {
 
 /** Enter goes on into the picker, or to the slot tiles when the slot offers none. */
 function focusInspector(doc: Document): void {
-  const target = findKept(doc, "pick-search") ?? findKept(doc, `slot:primary`);
+  const target = findControl(doc, "pick-search") ?? findControl(doc, `slot:primary`);
   target?.focus();
 }
 
@@ -60,7 +60,7 @@ function onListKey(cmd: AssignCommands, list: HTMLElement, e: KeyboardEvent): vo
     e.preventDefault();
     const next = rows[Math.max(0, Math.min(rows.length - 1, at + (e.key === "ArrowDown" ? 1 : -1)))]!.dataset.btn as ButtonId;
     cmd.select(next);
-    findKept(list.ownerDocument, "btn:" + next)?.focus();
+    findControl(list.ownerDocument, "btn:" + next)?.focus();
   } else if (e.key === "Enter" || e.key === " ") {
     e.preventDefault();
     cmd.select(id);
@@ -83,7 +83,7 @@ export function buildOutliner(cmd: AssignCommands): El[] {
     searchField({
       value: ui.btnQuery,
       placeholder: t("ol.filter"),
-      keep: "btn-filter",
+      control: "btn-filter",
       onInput: (text) => store.setUi({ btnQuery: text }),
     }),
   );

@@ -25,7 +25,7 @@ function item(cmd: AssignCommands, target: Target, entry: ItemEntry): El {
       disabled: entry.disabled,
       "aria-current": entry.current ? "true" : undefined,
       title: entry.mark?.title,
-      "data-keep": "pick:" + entry.key,
+      "data-control": "pick:" + entry.key,
       key: "pick:" + entry.key,
       on: { click: () => cmd.assign(target.button, target.layer, entry.action) },
     },
@@ -47,7 +47,7 @@ function category(cmd: AssignCommands, entry: CategoryEntry): El {
       type: "button",
       class: cls,
       "aria-expanded": entry.open,
-      "data-keep": "cat:" + entry.id,
+      "data-control": "cat:" + entry.id,
       key: "cat:" + entry.id,
       on: { click: () => cmd.toggleCategory(entry.id) },
     },
@@ -66,7 +66,7 @@ function launchBlock(cmd: AssignCommands, target: Target): El {
     spellcheck: false,
     autocomplete: "off",
     "aria-label": t("launch.path"),
-    "data-keep": "launch-path",
+    "data-control": "launch-path",
     on: {
       input: (e) => setDraft(draft, e.currentTarget.value),
       keydown: (e) => {
@@ -97,7 +97,7 @@ function launchBlock(cmd: AssignCommands, target: Target): El {
       "div",
       { class: "as-launch-row" },
       h("label", { class: "search" }, icon("folder", 12, "search-icon"), input),
-      button({ label: t("launch.set"), size: "xs", keep: "launch-set", onClick: (e) => submit(e.currentTarget as Element) }),
+      button({ label: t("launch.set"), size: "xs", control: "launch-set", onClick: (e) => submit(e.currentTarget as Element) }),
     ),
   );
 }
@@ -122,7 +122,7 @@ function entryElement(cmd: AssignCommands, target: Target, entry: PickerEntry): 
           label: t("macro.create"),
           icon: "plus",
           size: "xs",
-          keep: "pick-create",
+          control: "pick-create",
           onClick: () => cmd.createMacro(target.button, target.layer),
         }),
       );
@@ -166,7 +166,7 @@ export function buildPicker(cmd: AssignCommands, btn: ButtonId, layer: Layer): E
     searchField({
       value: cmd.search,
       placeholder: t("insp.search"),
-      keep: "pick-search",
+      control: "pick-search",
       class: "as-pick-search",
       onInput: (text) => cmd.setSearch(text),
       onKeyDown: (e) => {

@@ -25,6 +25,6 @@ export function shiftLayerChip(cmd: AssignCommands): El | null {
     { class: "as-layer-chip" },
     icon("layers", 12),
     h("span", { class: "as-layer-chip-text" }, h("b", null, t("layer.shift")), " · ", t("layer.shift.chip")),
-    button({ label: t("layer.primary"), size: "xs", keep: "chip-primary", onClick: () => cmd.setLayer("primary") }),
+    button({ label: t("layer.primary"), size: "xs", control: "chip-primary", onClick: () => cmd.setLayer("primary") }),
   );
 }

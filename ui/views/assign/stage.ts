@@ -149,7 +149,7 @@ function legend(): El {
       class: "as-legend-head",
       "aria-expanded": false,
       "aria-controls": "as-legend-body",
-      "data-keep": "legend",
+      "data-control": "legend",
       on: {
         click: (e) => {
           const head = e.currentTarget;

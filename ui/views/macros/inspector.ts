@@ -17,7 +17,7 @@ const GROUPS_LIST_ID = "mac-groups";
 function head(store: Store, macro: Macro): El {
   const name = textEntry({
     class: "mac-name",
-    keep: "mac-name",
+    control: "mac-name",
     draft: `mac-name:${macro.id}`,
     label: t("mac.name"),
     value: macro.name,
@@ -38,7 +38,7 @@ function groupRow(store: Store, macro: Macro): El {
   const groups = [...new Set(store.cfg.macros.map((m) => m.group))];
   const field = textEntry({
     class: "field mac-group-input",
-    keep: "mac-group",
+    control: "mac-group",
     draft: `mac-group:${macro.id}`,
     label: t("mac.group"),
     value: macro.group,
@@ -97,8 +97,8 @@ export function macrosInspector(ctx: ShellContext, activity: MacroActivity): Ins
       h(
         "div",
         { class: "mac-insp-foot" },
-        button({ label: t("mac.duplicate"), icon: "copy", keep: "mac-duplicate", onClick: () => duplicate(store, macro) }),
-        button({ label: t("mac.danger"), icon: "trash", variant: "danger", keep: "mac-delete", onClick: () => remove(store, activity, macro) }),
+        button({ label: t("mac.duplicate"), icon: "copy", control: "mac-duplicate", onClick: () => duplicate(store, macro) }),
+        button({ label: t("mac.danger"), icon: "trash", variant: "danger", control: "mac-delete", onClick: () => remove(store, activity, macro) }),
       ),
     ),
   };

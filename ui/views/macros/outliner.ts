@@ -10,7 +10,7 @@ import { libraryOf, useCounts, type LibraryGroup } from "./library";
 import { macroSummary } from "./summary";
 import { openTemplates } from "./templates";
 
-const rowKeep = (id: string) => "mac-row:" + id;
+const rowControl = (id: string) => "mac-row:" + id;
 
 function selectMacro(store: Store, activity: MacroActivity, id: string): void {
   activity.stop();
@@ -46,7 +46,7 @@ function macroRow(m: Macro, uses: number, selected: boolean, tabStop: boolean, s
       "aria-selected": selected,
       tabIndex: tabStop ? 0 : -1,
       "data-macro": m.id,
-      "data-keep": rowKeep(m.id),
+      "data-control": rowControl(m.id),
       key: m.id,
       on: { click: () => selectMacro(store, activity, m.id) },
     },
@@ -72,7 +72,7 @@ function groupHeader(group: LibraryGroup, store: Store): El {
         class: "mac-group-toggle",
         "aria-label": group.name,
         "aria-expanded": !group.folded,
-        "data-keep": "mac-group:" + group.name,
+        "data-control": "mac-group:" + group.name,
         on: { click: toggle },
       },
       icon("chev", 12, "mac-group-chev"),
@@ -120,7 +120,7 @@ export function macrosOutliner(ctx: ShellContext, activity: MacroActivity): Chil
       searchField({
         value: store.ui.macroQuery,
         placeholder: t("ol.filterMacros"),
-        keep: "mac-filter",
+        control: "mac-filter",
         onInput: (text) => store.setUi({ macroQuery: text }),
       }),
     ),
@@ -131,7 +131,7 @@ export function macrosOutliner(ctx: ShellContext, activity: MacroActivity): Chil
       primaryButton({
         label: t("ol.newMacro"),
         icon: "plus",
-        keep: "mac-new",
+        control: "mac-new",
         onClick: () => {
           activity.stop();
           store.addMacro(newMacro());
@@ -143,10 +143,10 @@ export function macrosOutliner(ctx: ShellContext, activity: MacroActivity): Chil
         button({
           label: t("ol.templates"),
           icon: "wand",
-          keep: "mac-templates",
+          control: "mac-templates",
           onClick: (e) => openTemplates(e.currentTarget as HTMLElement, store),
         }),
-        iconButton({ icon: "download", label: t("ol.import"), keep: "mac-import", onClick: () => importSwarmMacros(store) }),
+        iconButton({ icon: "download", label: t("ol.import"), control: "mac-import", onClick: () => importSwarmMacros(store) }),
       ),
     ),
   ];

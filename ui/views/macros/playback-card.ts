@@ -43,7 +43,7 @@ export function playbackCard(store: Store, macro: Macro): El {
       unit,
       ...range,
       value: playback[field],
-      keep: "mac-" + field,
+      control: "mac-" + field,
       onInput: (value, from) => showFigures(from, macro, { ...playback, [field]: value }),
       onChange: (value) => setPlayback({ [field]: value }),
     });
@@ -59,7 +59,7 @@ export function playbackCard(store: Store, macro: Macro): El {
         full: true,
         size: "xs",
         label: t("mac.mode"),
-        keep: "mac-mode",
+        control: "mac-mode",
       }),
       mode && h("p", { class: "mac-desc" }, t(`mode.${mode}.d`)),
       playback.mode === "repeat" && slider("count", t("mac.count"), "×", COUNT_RANGE),

@@ -17,7 +17,7 @@ export function runsOnCard(store: Store, macro: Macro): El {
         full: true,
         size: "xs",
         label: t("mac.runOn"),
-        keep: "mac-run-on",
+        control: "mac-run-on",
       }),
       h("p", { class: "mac-desc" }, t(`run.${macro.runOn}.d`)),
       macro.runOn === "engine" &&

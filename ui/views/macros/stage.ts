@@ -34,11 +34,11 @@ function emptyMacro(store: Store, activity: MacroActivity, macro: Macro): El {
     actions: h(
       "div",
       { class: "mac-empty-actions" },
-      primaryButton({ label: t("mac.record"), icon: "record", keep: "mac-empty-record", onClick: () => activity.startRecording(macro.id) }),
+      primaryButton({ label: t("mac.record"), icon: "record", control: "mac-empty-record", onClick: () => activity.startRecording(macro.id) }),
       button({
         label: t("ol.templates"),
         icon: "wand",
-        keep: "mac-empty-templates",
+        control: "mac-empty-templates",
         onClick: (e) => openTemplates(e.currentTarget as HTMLElement, store),
       }),
     ),
@@ -53,7 +53,7 @@ function noMacro(store: Store, activity: MacroActivity): El {
     actions: primaryButton({
       label: t("ol.newMacro"),
       icon: "plus",
-      keep: "mac-none-new",
+      control: "mac-none-new",
       onClick: () => {
         activity.stop();
         store.addMacro(newMacro());

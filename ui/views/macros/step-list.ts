@@ -26,7 +26,7 @@ const KIND_ICONS: Record<MacroStep["t"], IconName> = { key: "kbd", mouse: "mouse
  * the gesture ends, so nothing is saved or redrawn under the pointer meanwhile.
  */
 function delayField(store: Store, activity: MacroActivity, macroId: string, step: MacroStep & { t: "delay" }): El {
-  const keep = `mac-step:${step.id}:ms`;
+  const control = `mac-step:${step.id}:ms`;
   const draft = () => (activity.delayDraft?.stepId === step.id ? activity.delayDraft : null);
   return scrubField({
     label: t("mac.step.wait"),
@@ -36,7 +36,7 @@ function delayField(store: Store, activity: MacroActivity, macroId: string, step
     max: MAX_DELAY_MS,
     step: 1,
     decimals: 0,
-    keep,
+    control,
     get: () => draft()?.ms ?? step.ms,
     begin: () => void (activity.delayDraft = { stepId: step.id, ms: step.ms }),
     set: (value) => {
@@ -54,7 +54,7 @@ function delayField(store: Store, activity: MacroActivity, macroId: string, step
 function rowTools(store: Store, macro: Macro, step: MacroStep, index: number): El[] {
   const edit = (e: StepEdit) => () => editStep(store, macro.id, step.id, e);
   const tool = (name: string, glyph: IconName, label: string, run: () => void, disabled = false) =>
-    iconButton({ icon: glyph, label, size: "xs", disabled, keep: `mac-step:${step.id}:${name}`, onClick: run });
+    iconButton({ icon: glyph, label, size: "xs", disabled, control: `mac-step:${step.id}:${name}`, onClick: run });
   return [
     tool("up", "up", t("mac.moveUp"), edit((s, i) => moveStep(s, i, -1)), index === 0),
     tool("down", "down", t("mac.moveDown"), edit((s, i) => moveStep(s, i, 1)), index === macro.steps.length - 1),
@@ -100,7 +100,7 @@ function stepRow(store: Store, activity: MacroActivity, macro: Macro, step: Macr
           type: "button",
           class: ["chip", step.down ? "chip-accent" : "chip-quiet", "mac-flip"],
           title: t("mac.flip"),
-          "data-keep": `mac-step:${step.id}:flip`,
+          "data-control": `mac-step:${step.id}:flip`,
           on: { click: () => editStep(store, macro.id, step.id, flipStep) },
         },
         t(step.down ? "mac.step.down" : "mac.step.up"),

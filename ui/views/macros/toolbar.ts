@@ -47,14 +47,14 @@ export function editorToolbar(store: Store, activity: MacroActivity, macro: Macr
       label: t(recordingThis ? "mac.stop" : "mac.record"),
       pressed: recordingThis,
       class: "mac-record",
-      keep: "mac-record",
+      control: "mac-record",
       onClick: () => (recordingThis ? activity.stopRecording() : activity.startRecording(macro.id)),
     }),
     toolButton({
       icon: "plus",
       label: t("mac.addStep"),
       disabled: activity.recordingId() !== null,
-      keep: "mac-add",
+      control: "mac-add",
       onClick: (e) => addStepMenu(e.currentTarget as HTMLElement, store, activity, macro.id),
     }),
     toolButton({
@@ -62,14 +62,14 @@ export function editorToolbar(store: Store, activity: MacroActivity, macro: Macr
       label: t(playingThis ? "mac.testStop" : "mac.test"),
       pressed: playingThis,
       disabled: macro.steps.length === 0 || recordingThis,
-      keep: "mac-test",
+      control: "mac-test",
       onClick: () => (playingThis ? activity.stopTest() : activity.startTest(macro.id)),
     }),
     h("span", { class: "mac-toolbar-sep", "aria-hidden": "true" }),
     toggleSwitch({
       checked: activity.recordDelays,
       label: t("mac.recordDelays"),
-      keep: "mac-record-delays",
+      control: "mac-record-delays",
       onChange: (on) => {
         activity.recordDelays = on;
         store.refresh();

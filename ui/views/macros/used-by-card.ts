@@ -40,7 +40,7 @@ export function usedByCard(store: Store, activity: MacroActivity, macro: Macro):
                 button({
                   label: t("insp.goto"),
                   size: "xs",
-                  keep: `mac-use:${use.profileId}:${use.button}:${use.layer}`,
+                  control: `mac-use:${use.profileId}:${use.button}:${use.layer}`,
                   onClick: () => showUse(store, activity, use),
                 }),
               );

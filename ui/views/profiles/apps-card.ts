@@ -1,13 +1,13 @@
 // The "Games / apps" card: the programs that select the profile, and the ways to add one.
 import { t } from "../../i18n";
-import { button, card, findKept, h, icon, iconButton, setDraft, textEntry, type El } from "../../kit";
+import { button, card, findControl, h, icon, iconButton, setDraft, textEntry, type El } from "../../kit";
 import type { Profile } from "../../model";
 import { isDefault, type ProfilesContext } from "./context";
 import { activeChip } from "./pieces";
 import { openRunningMenu } from "./running-menu";
 import { addAndTell } from "./tell-added";
 
-const removeKeep = (app: string) => `prof-remove:${app}`;
+const removeControl = (app: string) => `prof-remove:${app}`;
 
 /** Folded by the user: kept while the window lives, like the other panels' view state. */
 let folded = false;
@@ -25,12 +25,12 @@ function appRow(ctx: ProfilesContext, profile: Profile, app: string, at: number)
       icon: "x",
       label: t("prof.remove"),
       size: "xs",
-      keep: removeKeep(app),
+      control: removeControl(app),
       onClick: () => {
         // Focus stays in the list: on the next row's Remove, else on the field.
         const next = profile.apps[at + 1] ?? profile.apps[at - 1];
         if (!store.removeApp(profile.id, app)) return;
-        findKept(document, next === undefined ? "prof-add-field" : removeKeep(next))?.focus();
+        findControl(document, next === undefined ? "prof-add-field" : removeControl(next))?.focus();
       },
     }),
   );
@@ -54,7 +54,7 @@ function addRow(ctx: ProfilesContext, profile: Profile): El {
       icon("app", 12),
       textEntry({
         class: "field prof-add-input mono",
-        keep: "prof-add-field",
+        control: "prof-add-field",
         draft,
         value: "",
         placeholder: t("prof.appPh"),
@@ -63,7 +63,7 @@ function addRow(ctx: ProfilesContext, profile: Profile): El {
         apply: (typed) => addAndTell(ctx, profile.id, typed),
       }),
     ),
-    button({ label: t("prof.addApp"), icon: "plus", keep: "prof-add", onClick: (e) => add(e.currentTarget as Element) }),
+    button({ label: t("prof.addApp"), icon: "plus", control: "prof-add", onClick: (e) => add(e.currentTarget as Element) }),
   );
 }
 
@@ -71,7 +71,7 @@ export function appsCard(ctx: ProfilesContext, profile: Profile): El {
   const byDefault = isDefault(ctx.store, profile);
   return card({
     title: t("prof.apps"),
-    keep: "prof-apps-card",
+    control: "prof-apps-card",
     folded,
     onToggle: (f) => (folded = f),
     body: [
@@ -84,7 +84,7 @@ export function appsCard(ctx: ProfilesContext, profile: Profile): El {
       button({
         label: t("prof.running"),
         icon: "app",
-        keep: "prof-running",
+        control: "prof-running",
         onClick: (e) => void openRunningMenu(ctx, profile.id, e.currentTarget as HTMLElement),
       }),
     ],

@@ -6,7 +6,7 @@ import type { Profile, Store } from "../../model";
 export const nameField = (store: Store, profile: Profile): El =>
   textEntry({
     class: "prof-name",
-    keep: `prof-name:${profile.id}`,
+    control: `prof-name:${profile.id}`,
     draft: `prof-name:${profile.id}`,
     label: t("profile.name"),
     value: profile.name,

@@ -36,7 +36,7 @@ export function profilesStage(ctx: ProfilesContext): El {
   const on = store.cfg.autoSwitch.enabled;
   return h(
     "div",
-    { class: "prof-stage", "data-keep-scroll": "prof-stage" },
+    { class: "prof-stage" },
     h(
       "div",
       { class: "prof-sheet" },

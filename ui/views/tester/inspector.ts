@@ -57,7 +57,7 @@ function inputsReceived(session: Session, bind: Bind): El {
     title: t("tz.inputs"),
     body: list,
     folded: session.inputsFolded,
-    keep: "tz-inputs",
+    control: "tz-inputs",
     onToggle: (folded) => (session.inputsFolded = folded),
   });
 }

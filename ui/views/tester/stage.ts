@@ -18,15 +18,15 @@ async function copyLog(session: Session): Promise<void> {
 
 function toolbar(session: Session, bind: Bind): El {
   const listening = session.listening;
-  const clear = toolButton({ icon: "trash", label: t("tz.reset"), keep: "tz-clear", class: "tz-needs-events", onClick: () => session.clear() });
-  const copy = toolButton({ icon: "copy", label: t("tz.copy"), keep: "tz-copy", class: "tz-needs-events", onClick: () => void copyLog(session) });
+  const clear = toolButton({ icon: "trash", label: t("tz.reset"), control: "tz-clear", class: "tz-needs-events", onClick: () => session.clear() });
+  const copy = toolButton({ icon: "copy", label: t("tz.copy"), control: "tz-copy", class: "tz-needs-events", onClick: () => void copyLog(session) });
   return h(
     "div",
     { class: "tz-toolbar", role: "toolbar", ref: bind((bar) => needsEventsPart(bar)) },
     toolButton({
       icon: listening ? "stop" : "play",
       label: t(listening ? "tz.stop" : "tz.start"),
-      keep: "tz-toggle",
+      control: "tz-toggle",
       pressed: listening,
       onClick: () => (listening ? session.stop() : session.start()),
     }),
@@ -49,7 +49,7 @@ function pad(session: Session): El {
       tabIndex: 0,
       role: "group",
       "aria-label": t("tz.title"),
-      "data-keep": "tz-pad",
+      "data-control": "tz-pad",
     },
     listening
       ? [
@@ -60,7 +60,7 @@ function pad(session: Session): El {
           h("div", { class: "tz-pad-icon" }, icon("target", 16)),
           h("div", { class: "tz-pad-title" }, t("tz.title")),
           h("p", { class: "tz-pad-text" }, t("tz.idleD")),
-          primaryButton({ label: t("tz.start"), icon: "play", keep: "tz-pad-start", onClick: startHere }),
+          primaryButton({ label: t("tz.start"), icon: "play", control: "tz-pad-start", onClick: startHere }),
         ],
   );
 }

@@ -63,12 +63,12 @@ afterEach(() => {
 
 describe("listening", () => {
   beforeEach(() => {
-    $<HTMLButtonElement>('[data-keep="tz-toggle"]').click();
+    $<HTMLButtonElement>('[data-control="tz-toggle"]').click();
     expect($(".tz-pad").classList.contains("armed")).toBe(true);
   });
 
   it("logs buttons inside the pad only, with their default action prevented", () => {
-    expect(mouse("mousedown", $('[data-keep="tz-toggle"]')).defaultPrevented).toBe(false);
+    expect(mouse("mousedown", $('[data-control="tz-toggle"]')).defaultPrevented).toBe(false);
     expect(mouse("mousedown", $(".tz-pad")).defaultPrevented).toBe(true);
     expect(mouse("mouseup", $(".tz-pad-title"), 5).defaultPrevented).toBe(true);
     runFrames();
