@@ -172,12 +172,14 @@ describe("shortcuts", () => {
 
   test("Ctrl+Z and Ctrl+Y undo and redo with their toasts", async () => {
     const page = await warmStart();
+    // A change right after another one is drawn at the next frame.
+    const shownName = () => expect.poll(() => text(page, ".ctx-profile-name"));
     await rename(page, "Aim");
-    expect(await text(page, ".ctx-profile-name")).toBe("Aim");
+    await shownName().toBe("Aim");
     await page.keyboard.press("Control+z");
-    expect(await text(page, ".ctx-profile-name")).toBe("Profile 1");
+    await shownName().toBe("Profile 1");
     await page.keyboard.press("Control+y");
-    expect(await text(page, ".ctx-profile-name")).toBe("Aim");
+    await shownName().toBe("Aim");
     await toastShown(page, "Undone");
     await page.locator(".toast", { hasText: "Undone" }).hover();
     await page.mouse.move(0, 400);

@@ -116,7 +116,7 @@ describe("Profiles", () => {
 describe("Macros", () => {
   const deleted = "Macro “New macro” deleted";
   const newMacroIds = (page: Page) =>
-    page.locator(".mac-row", { hasText: "New macro" }).evaluateAll((rows) => rows.map((r) => (r as HTMLElement).dataset["keep"]));
+    page.locator(".mac-row", { hasText: "New macro" }).evaluateAll((rows) => rows.map((r) => (r as HTMLElement).dataset["control"]));
 
   async function inMacros(): Promise<Page> {
     const page = await started();
