@@ -5,15 +5,20 @@ import { WARM_UP, settledShell, timeRenders } from "./render-loop";
 
 declare global {
   interface Window {
-    assignTimes?: { dom: number[]; layout: number[]; zone: number[]; row: number[]; rebuiltByHover: boolean };
+    assignTimes?: { dom: number[]; layout: number[]; slot: number[]; zone: number[]; row: number[]; rebuiltByHover: boolean };
   }
 }
 
 const RUNS = Number(new URLSearchParams(location.search).get("runs") ?? 500);
 
-const { store } = (await settledShell()).ctx;
+const shell = await settledShell();
+const { store } = shell.ctx;
 store.setUi({ ws: "assign", selBtn: "right", openCat: "standard" });
-const { dom, layout } = timeRenders(RUNS, (i) => store.setUi({ layer: i % 2 === 0 ? "shift" : "primary" }));
+const { dom, layout } = timeRenders(shell, RUNS, (i) => store.setUi({ layer: i % 2 === 0 ? "shift" : "primary" }));
+// One button's slot changed: the selected button's Primary slot goes back and forth.
+const slot = timeRenders(shell, RUNS, (i) =>
+  store.setAction("right", "primary", i % 2 === 0 ? { kind: "fn", id: "mouse.middle" } : { kind: "fn", id: "mouse.right" }),
+).layout;
 
 /** Hovers each target in turn (leaving the one before), timing each with its layout. */
 function hovers(targets: Element[]): number[] {
@@ -37,4 +42,4 @@ const list = document.querySelector(".as-list")!.firstElementChild;
 const zone = hovers([...document.querySelectorAll(".as-pic path[data-btn]")]);
 const row = hovers([...document.querySelectorAll(".as-row")]);
 const rebuiltByHover = document.querySelector(".as-list")?.firstElementChild !== list;
-window.assignTimes = { dom, layout, zone, row, rebuiltByHover };
+window.assignTimes = { dom, layout, slot, zone, row, rebuiltByHover };

@@ -7,7 +7,7 @@ import { settledShell, timeRenders } from "./render-loop";
 
 declare global {
   interface Window {
-    macroTimes?: { render: number[]; dom: number[]; input: number[] };
+    macroTimes?: { render: number[]; dom: number[]; delayEdit: number[]; input: number[] };
   }
 }
 
@@ -17,22 +17,40 @@ const KEYS = ["KeyW", "KeyA", "KeyS", "KeyD", "Space", "ShiftLeft"];
 
 const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
 
-const { store } = (await settledShell()).ctx;
+const shell = await settledShell();
+const { store } = shell.ctx;
 
-const steps: StepBody[] = [];
-for (let i = 0; steps.length < 200; i++) {
-  const code = KEYS[i % KEYS.length]!;
-  steps.push({ t: "key", code, down: true }, { t: "delay", ms: 15 + (i % 7) }, { t: "key", code, down: false }, { t: "delay", ms: 30 });
+/** Key taps with delays between them, `count` steps. */
+function benchMacro(name: string, count: number) {
+  const steps: StepBody[] = [];
+  for (let i = 0; steps.length < count; i++) {
+    const code = KEYS[i % KEYS.length]!;
+    steps.push({ t: "key", code, down: true }, { t: "delay", ms: 15 + (i % 7) }, { t: "key", code, down: false }, { t: "delay", ms: 30 });
+  }
+  const macro = {
+    id: newId("m"), name, group: "Bench", steps: withStepIds(steps.slice(0, count)),
+    playback: { mode: "repeat", count: 3, gapMs: 50 }, runOn: "device",
+  } as const;
+  store.addMacro(structuredClone(macro));
+  return macro;
 }
-store.addMacro({
-  id: newId("m"), name: "Bench 200", group: "Bench", steps: withStepIds(steps),
-  playback: { mode: "repeat", count: 3, gapMs: 50 }, runOn: "device",
-});
-store.setUi({ ws: "macros" });
 
-const { dom, layout: render } = timeRenders(RENDERS, () => store.refresh());
+// A delay of a 959-step macro edited, its row in sight: the edit of the field's own change.
+const long = benchMacro("Bench 959", 959);
+store.setUi({ ws: "macros", selMacro: long.id });
+const edited = long.steps[1]!.id;
+const delayEdit = timeRenders(shell, RENDERS, (i) =>
+  store.updateMacro(long.id, (m) => {
+    const step = m.steps.find((s) => s.id === edited)!;
+    if (step.t === "delay") step.ms = 20 + (i % 2);
+  }),
+).layout;
 
-document.querySelector<HTMLButtonElement>("[data-keep='mac-record']")!.click();
+const bench = benchMacro("Bench 200", 200);
+store.setUi({ selMacro: bench.id });
+const { dom, layout: render } = timeRenders(shell, RENDERS, () => store.refresh());
+
+document.querySelector<HTMLButtonElement>("[data-control='mac-record']")!.click();
 const input: number[] = [];
 for (let i = 0; i < INPUTS; i++) {
   const event = new KeyboardEvent(i % 2 === 0 ? "keydown" : "keyup", { code: "KeyQ", key: "q", bubbles: true });
@@ -41,4 +59,4 @@ for (let i = 0; i < INPUTS; i++) {
   input.push(performance.now() - start);
   await frame(); // the steps and the timeline follow once per frame, as while recording
 }
-window.macroTimes = { render, dom, input };
+window.macroTimes = { render, dom, delayEdit, input };

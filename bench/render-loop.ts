@@ -5,19 +5,25 @@ import { PLUGS } from "../ui/views";
 
 export const WARM_UP = 50;
 
-export async function settledShell(): Promise<Awaited<ReturnType<typeof boot>>> {
+export async function settledShell(): Promise<Shell> {
   const shell = await boot(PLUGS);
   await new Promise((resolve) => setTimeout(resolve, 1500));
   return shell;
 }
 
-/** Times `runs` full renders, each started by `change(i)`: the DOM build, then with the layout it causes. */
-export function timeRenders(runs: number, change: (i: number) => void): { dom: number[]; layout: number[] } {
+type Shell = Awaited<ReturnType<typeof boot>>;
+
+/**
+ * Times `runs` renders, each of a store change `change(i)` drawn at once (the window draws
+ * it at the next frame): the DOM patched, then with the layout it causes.
+ */
+export function timeRenders(shell: Shell, runs: number, change: (i: number) => void): { dom: number[]; layout: number[] } {
   const dom: number[] = [];
   const layout: number[] = [];
   for (let i = 0; i < WARM_UP + runs; i++) {
     const start = performance.now();
     change(i);
+    shell.renderer.render();
     const built = performance.now();
     void document.body.offsetHeight; // style and layout of the new elements
     const laidOut = performance.now();

@@ -10,5 +10,6 @@ declare global {
 
 const RENDERS = Number(new URLSearchParams(location.search).get("renders") ?? 500);
 
-const { store } = (await settledShell()).ctx;
-window.renderTimes = timeRenders(RENDERS, (i) => store.setUi({ layer: i % 2 === 0 ? "shift" : "primary" }));
+const shell = await settledShell();
+const { store } = shell.ctx;
+window.renderTimes = timeRenders(shell, RENDERS, (i) => store.setUi({ layer: i % 2 === 0 ? "shift" : "primary" }));

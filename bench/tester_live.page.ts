@@ -25,8 +25,9 @@ const counted = { ...view, stage: (ctx: Parameters<typeof view.stage>[0]) => (re
 const shell = await boot({ ...PLUGS, views: { ...PLUGS.views, tester: counted } });
 await new Promise((resolve) => setTimeout(resolve, 1500)); // the first sync run settles
 shell.ctx.store.setUi({ ws: "tester" });
+shell.renderer.render();
 document.querySelectorAll<HTMLElement>(".tz-cmp")[1]?.click(); // compared with the first macro
-document.querySelector<HTMLButtonElement>('[data-keep="tz-toggle"]')!.click();
+document.querySelector<HTMLButtonElement>('[data-control="tz-toggle"]')!.click();
 
 const pad = () => document.querySelector(".tz-pad")!;
 let n = 0;

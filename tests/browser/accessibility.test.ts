@@ -35,8 +35,8 @@ test.each(WORKSPACES)("the $ws workspace", async ({ key, ws }) => {
 test("Assignment with a button selected and its picker open", async () => {
   const page = await started();
   await page.click(".as-pic g:nth-of-type(1) path[data-btn=wheelClick]");
-  await page.click("[data-keep='cat:standard']");
-  await page.locator("[data-keep='pick:fn:mouse.middle']").waitFor();
+  await page.click("[data-control='cat:standard']");
+  await page.locator("[data-control='pick:fn:mouse.middle']").waitFor();
   expect(await accessibilityFaults(page)).toEqual([]);
 });
 

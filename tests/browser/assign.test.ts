@@ -57,8 +57,8 @@ describe("assigning", () => {
     const page = await started();
     await page.click(zone("right"));
     expect(await text(page, ".as-ihead-title")).toBe("Right button");
-    await page.click("[data-keep='cat:standard']");
-    await page.click("[data-keep='pick:fn:mouse.middle']");
+    await page.click("[data-control='cat:standard']");
+    await page.click("[data-control='pick:fn:mouse.middle']");
     await toast(page, "“Middle click” → Right button (Primary)");
     expect(await rowChips(page, "right")).toEqual(["PMiddle click", "ESFireRightClick"]);
     await storedBecomes(page, "right", "primary", { kind: "fn", id: "mouse.middle" });
@@ -73,11 +73,11 @@ describe("assigning", () => {
   test("the toast's Undo is withdrawn once Ctrl+Z has taken its change back, and nothing else is taken back", async () => {
     const page = await started();
     await page.click(zone("wheelClick"));
-    await page.click("[data-keep='cat:standard']");
-    await page.click("[data-keep='pick:fn:mouse.left']");
+    await page.click("[data-control='cat:standard']");
+    await page.click("[data-control='pick:fn:mouse.left']");
     await dismissToast(page);
     await page.click(zone("right"));
-    await page.click("[data-keep='pick:fn:mouse.middle']");
+    await page.click("[data-control='pick:fn:mouse.middle']");
     await toast(page, "“Middle click” → Right button (Primary)");
     await page.keyboard.press("Control+z");
     const assigned = page.locator(".toast", { hasText: "“Middle click” → Right button (Primary)" });
@@ -89,9 +89,9 @@ describe("assigning", () => {
   test("choosing what the slot holds already changes nothing: no toast, no undo point", async () => {
     const page = await started();
     await page.click(zone("wheelClick"));
-    await page.click("[data-keep='cat:standard']");
-    await page.click("[data-keep='pick:fn:mouse.middle']");
-    expect(await page.locator("[data-keep='ctx-undo']").isDisabled()).toBe(true);
+    await page.click("[data-control='cat:standard']");
+    await page.click("[data-control='pick:fn:mouse.middle']");
+    expect(await page.locator("[data-control='ctx-undo']").isDisabled()).toBe(true);
     expect(await page.locator(".toast").count()).toBe(0);
   });
 
@@ -99,12 +99,12 @@ describe("assigning", () => {
     const page = await started();
     await page.click(".as-row[data-btn=easyShift]");
     await page.keyboard.press("2");
-    expect(await text(page, "[data-keep='slot:shift'] .as-slot-label")).toBe("—");
+    expect(await text(page, "[data-control='slot:shift'] .as-slot-label")).toBe("—");
     expect(await text(page, ".as-insp .notice")).toBe("Not used: this button IS the Easy-Shift key, its Easy-Shift slot can never fire.");
     expect(await page.locator(".as-picker").count()).toBe(0);
     expect(await text(page, ".as-layer-chip")).toBe("Easy-Shift · functions that fire while the Easy-Shift bar is heldPrimary");
 
-    await page.click("[data-keep='insp-swap']");
+    await page.click("[data-control='insp-swap']");
     await toast(page, "Easy-Shift[+] bar · Swap P ↔ ES");
     expect(await page.locator(".as-ol-chips .chip", { hasText: "No Easy-Shift" }).count()).toBe(1);
     expect(await page.locator(".banner-title").allTextContents()).toContain("No Easy-Shift button on this profile");
@@ -116,15 +116,15 @@ describe("assigning", () => {
     expect(await page.locator(".as-ol-chips .chip", { hasText: "No Easy-Shift" }).count()).toBe(0);
     expect(await page.locator(".banner-title", { hasText: "No Easy-Shift" }).count()).toBe(0);
     await dismissToast(page); // it sits over the banner column
-    await page.click("[data-keep='chip-primary']");
+    await page.click("[data-control='chip-primary']");
     expect(await page.locator(".as-layer-chip").count()).toBe(0);
   });
 
   test("Create a macro adds an empty one on the slot and opens it in Macros", async () => {
     const page = await started();
     await page.click(zone("behindWheel"));
-    await page.click("[data-keep='cat:macros']");
-    await page.click("[data-keep='pick-create']");
+    await page.click("[data-control='cat:macros']");
+    await page.click("[data-control='pick-create']");
     await page.waitForSelector("#stage[data-ws=macros]");
     await expect.poll(() => stored(page, "behindWheel", "primary").then((a) => a.kind)).toBe("macro");
     const last = await page.evaluate(() => JSON.parse(localStorage.getItem("quillspark.config.v1")!).macros.at(-1));
@@ -137,11 +137,11 @@ describe("hotkey capture", () => {
   test("takes a combination as key caps; the window's shortcuts never see the keys", async () => {
     const page = await started();
     await page.click(zone("wheelClick"));
-    await page.click("[data-keep='cat:hotkey']");
+    await page.click("[data-control='cat:hotkey']");
     expect(await text(page, ".as-hk-caps")).toBe("—");
     const capture = async (keys: string) => {
-      await page.click("[data-keep='hk-btn']");
-      expect(await text(page, "[data-keep='hk-btn']")).toBe("Cancel");
+      await page.click("[data-control='hk-btn']");
+      expect(await text(page, "[data-control='hk-btn']")).toBe("Cancel");
       await page.keyboard.down("Shift");
       await page.keyboard.up("Shift");
       await page.keyboard.press(keys);
@@ -151,81 +151,81 @@ describe("hotkey capture", () => {
     expect(await capture("F2")).toEqual(["F2"]);
     expect(await page.getAttribute("#stage", "data-ws")).toBe("assign");
     expect(await capture("2")).toEqual(["2"]);
-    expect(await page.getAttribute("#ctx-tools .seg-item.current", "data-keep")).toBe("layer:primary");
+    expect(await page.getAttribute("#ctx-tools .seg-item.current", "data-control")).toBe("layer:primary");
     expect(await capture("Control+z")).toEqual(["Ctrl", "Z"]);
     expect(await capture("Control+Shift+KeyK")).toEqual(["Ctrl", "Shift", "K"]);
     await toast(page, "“Ctrl + Shift + K” → Wheel click (Primary)");
-    expect(await text(page, "[data-keep='hk-btn']")).toBe("Change");
+    expect(await text(page, "[data-control='hk-btn']")).toBe("Change");
     await storedBecomes(page, "wheelClick", "primary", { kind: "hotkey", combo: { code: "KeyK", ctrl: true, shift: true } });
 
-    await page.click("[data-keep='hk-btn']");
+    await page.click("[data-control='hk-btn']");
     await page.keyboard.press("Escape");
-    expect(await text(page, "[data-keep='hk-btn']")).toBe("Change");
+    expect(await text(page, "[data-control='hk-btn']")).toBe("Change");
     expect(await page.locator(".as-hk-caps .kcap").allTextContents()).toEqual(["Ctrl", "Shift", "K"]);
     await page.keyboard.press("2"); // the shortcuts are back
-    expect(await page.getAttribute("#ctx-tools .seg-item.current", "data-keep")).toBe("layer:shift");
+    expect(await page.getAttribute("#ctx-tools .seg-item.current", "data-control")).toBe("layer:shift");
   });
 
   test("a menu opened meanwhile gets its keys: the capture ends without assigning", async () => {
     const page = await started();
     await page.click(zone("wheelClick"));
-    await page.click("[data-keep='cat:hotkey']");
-    await page.click("[data-keep='hk-btn']");
+    await page.click("[data-control='cat:hotkey']");
+    await page.click("[data-control='hk-btn']");
     await page.click("#ctx-profile");
     await page.keyboard.press("ArrowDown");
     await page.keyboard.press("Escape");
     expect(await page.locator(".menu").count()).toBe(0);
-    expect(await text(page, "[data-keep='hk-btn']")).toBe("Set");
+    expect(await text(page, "[data-control='hk-btn']")).toBe("Set");
     expect(await text(page, ".as-hk-caps")).toBe("—");
   });
 
   test("a layer change ends a capture without assigning", async () => {
     const page = await started();
     await page.click(zone("wheelClick"));
-    await page.click("[data-keep='cat:hotkey']");
-    await page.click("[data-keep='hk-btn']");
-    await page.click("[data-keep='layer:shift']");
+    await page.click("[data-control='cat:hotkey']");
+    await page.click("[data-control='hk-btn']");
+    await page.click("[data-control='layer:shift']");
     await page.keyboard.press("KeyQ");
     expect(await text(page, ".as-hk-caps")).toBe("—");
-    expect(await page.locator("[data-keep='ctx-undo']").isDisabled()).toBe(true);
+    expect(await page.locator("[data-control='ctx-undo']").isDisabled()).toBe(true);
   });
 });
 
 describe("keyboard and pointer", () => {
   test("keyboard only: Tab to the list, arrows select, Enter goes into the picker, its search and arrows choose", async () => {
     const page = await started();
-    await page.focus("[data-keep='btn-filter']");
+    await page.focus("[data-control='btn-filter']");
     await page.keyboard.press("Tab");
-    expect(await page.evaluate(() => document.activeElement?.getAttribute("data-keep"))).toBe("btn:left");
+    expect(await page.evaluate(() => document.activeElement?.getAttribute("data-control"))).toBe("btn:left");
     await page.keyboard.press("ArrowDown");
     await page.keyboard.press("ArrowDown");
     await page.keyboard.press("ArrowUp");
-    expect(await page.evaluate(() => document.activeElement?.getAttribute("data-keep"))).toBe("btn:right");
+    expect(await page.evaluate(() => document.activeElement?.getAttribute("data-control"))).toBe("btn:right");
     expect(await text(page, ".as-ihead-title")).toBe("Right button");
     await page.keyboard.press("Enter");
-    expect(await page.evaluate(() => document.activeElement?.getAttribute("data-keep"))).toBe("pick-search");
+    expect(await page.evaluate(() => document.activeElement?.getAttribute("data-control"))).toBe("pick-search");
     await page.keyboard.type("middle");
     await page.keyboard.press("ArrowDown");
-    expect(await page.evaluate(() => document.activeElement?.getAttribute("data-keep"))).toBe("pick:fn:mouse.middle");
+    expect(await page.evaluate(() => document.activeElement?.getAttribute("data-control"))).toBe("pick:fn:mouse.middle");
     await page.keyboard.press("Enter");
     await toast(page, "“Middle click” → Right button (Primary)");
 
-    await page.focus("[data-keep='pick-search']");
+    await page.focus("[data-control='pick-search']");
     await page.keyboard.press("Escape");
-    expect(await page.inputValue("[data-keep='pick-search']")).toBe("");
+    expect(await page.inputValue("[data-control='pick-search']")).toBe("");
     expect(await text(page, ".as-ihead-title")).toBe("Right button");
   });
 
   test("the search text stays when another button is selected; the filter narrows the list", async () => {
     const page = await started();
     await page.click(zone("right"));
-    await page.fill("[data-keep='pick-search']", "dpi");
+    await page.fill("[data-control='pick-search']", "dpi");
     await page.click(".as-row[data-btn=wheelClick]");
-    expect(await page.inputValue("[data-keep='pick-search']")).toBe("dpi");
-    await page.fill("[data-keep='btn-filter']", "tilt");
+    expect(await page.inputValue("[data-control='pick-search']")).toBe("dpi");
+    await page.fill("[data-control='btn-filter']", "tilt");
     expect(await page.locator(".as-group-head").allTextContents()).toEqual(["Top2"]);
     expect(await page.locator(".as-row").evaluateAll((rows) => rows.map((r) => r.getAttribute("data-btn")))).toEqual(["tiltLeft", "tiltRight"]);
-    await page.fill("[data-keep='btn-filter']", "nope");
+    await page.fill("[data-control='btn-filter']", "nope");
     expect(await text(page, ".as-nomatch")).toBe("Nothing matches “nope”.");
   });
 
@@ -277,7 +277,7 @@ describe("what lies over the pictures", () => {
   ])("in %s at %i × %i, with the writes-off and no-Easy-Shift banners and a toast, every hot zone takes its clicks", async (lang, width, height) => {
     const page = await started({ lang, viewport: { width, height } });
     await page.click(".as-row[data-btn=easyShift]");
-    await page.click("[data-keep='insp-swap']"); // the first edit: writes are off, so its banner comes too
+    await page.click("[data-control='insp-swap']"); // the first edit: writes are off, so its banner comes too
     await page.locator(".banner").nth(1).waitFor({ timeout: 30_000 });
     await page.locator(".toast:not(.leaving)").waitFor();
     await screenshot(page, `assign-banners-${lang}-${width}x${height}`);
@@ -345,10 +345,10 @@ describe("long labels and narrow windows", () => {
     expect(chips[1]!.labelWidth).toBeGreaterThan(40); // a few characters of the name, not just "…"
 
     await page.click(".as-row[data-btn=left]");
-    expect(await page.getAttribute("[data-keep='slot:shift']", "title")).toBe(`Easy-Shift : ${name}`);
+    expect(await page.getAttribute("[data-control='slot:shift']", "title")).toBe(`Easy-Shift : ${name}`);
     const info = "rgb(129, 140, 248)";
     expect(await page.locator(".as-row[data-btn=left] .as-fchip.macro").evaluate((el) => getComputedStyle(el).color)).toBe(info);
-    expect(await page.locator("[data-keep='slot:shift'] .as-slot-fn").evaluate((el) => getComputedStyle(el).color)).toBe(info);
+    expect(await page.locator("[data-control='slot:shift'] .as-slot-fn").evaluate((el) => getComputedStyle(el).color)).toBe(info);
   });
 
   test("at 1360 px only the key caps hide: the hint keeps its layers, the Active chip its text", async () => {
@@ -371,8 +371,8 @@ describe("screenshots", () => {
   ])("the workspace in %s at %i × %i, a button selected, a category open, a zone hovered", async (lang, width, height) => {
     const page = await started({ lang, viewport: { width, height } });
     await page.click(zone("right"));
-    await page.click("[data-keep='cat:standard']");
-    await page.locator("[data-keep='legend']").click();
+    await page.click("[data-control='cat:standard']");
+    await page.locator("[data-control='legend']").click();
     await page.hover(zone("easyShift", "side"));
     await screenshot(page, `assign-${lang}-${width}x${height}`);
     const cut = await page.evaluate(() =>

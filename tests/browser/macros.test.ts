@@ -201,7 +201,7 @@ describe("playback settings", () => {
     await chooseTemplate(page, "Double click");
     expect(await selectedName(page)).toBe("Double click");
     await page.getByRole("group", { name: "Mode" }).getByRole("button", { name: "Repeat" }).click();
-    const slider = page.locator("[data-keep='mac-count']");
+    const slider = page.locator("[data-control='mac-count']");
     // The save of the mode change redraws the inspector: drag the slider drawn after it.
     await page.waitForFunction((key) => localStorage.getItem(key)?.includes('"mode":"repeat"'), CONFIG_KEY);
     await slider.waitFor();
@@ -210,15 +210,15 @@ describe("playback settings", () => {
     await page.mouse.down();
     for (let i = 1; i <= 10; i++) await page.mouse.move(box.x + 2 + (i * box.width) / 40, box.y + box.height / 2);
     await page.mouse.up();
-    const count = Number(await page.locator("[data-keep='mac-count:box']").inputValue());
+    const count = Number(await page.locator("[data-control='mac-count:box']").inputValue());
     expect(count).toBeGreaterThan(10);
     expect(await row(page, "Double click").last().locator(".mac-row-sum").textContent()).toBe(`×${count} · ${(count * 60).toLocaleString("en-US")} ms`);
 
     await page.keyboard.press("Control+z");
-    await poll(() => page.locator("[data-keep='mac-count:box']").inputValue()).toBe("1");
+    await poll(() => page.locator("[data-control='mac-count:box']").inputValue()).toBe("1");
     expect(await page.locator(".mac-insp .seg-item.current").first().textContent()).toBe("Repeat");
     await page.keyboard.press("Control+z");
-    await page.locator("[data-keep='mac-count']").waitFor({ state: "detached" });
+    await page.locator("[data-control='mac-count']").waitFor({ state: "detached" });
   });
 });
 

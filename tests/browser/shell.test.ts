@@ -156,7 +156,7 @@ describe("shortcuts", () => {
     const page = await started(await newSession());
     await page.evaluate(() => document.body.append(Object.assign(document.createElement("input"), { id: "typing" })));
     await page.focus("#typing");
-    const current = () => page.getAttribute("[role='tab'][aria-selected='true']", "data-keep");
+    const current = () => page.getAttribute("[role='tab'][aria-selected='true']", "data-control");
     for (const [key, ws] of [["F2", "macros"], ["F3", "profiles"], ["F4", "tester"], ["F1", "assign"]]) {
       await page.keyboard.press(key!);
       expect(await current()).toBe(`tab:${ws}`);
@@ -164,20 +164,22 @@ describe("shortcuts", () => {
     }
     await page.keyboard.press("2");
     expect(await page.inputValue("#typing")).toBe("2");
-    expect(await page.getAttribute("#ctx-tools .seg-item.current", "data-keep")).toBe("layer:primary");
+    expect(await page.getAttribute("#ctx-tools .seg-item.current", "data-control")).toBe("layer:primary");
     await page.click("#stage");
     await page.keyboard.press("2");
-    expect(await page.getAttribute("#ctx-tools .seg-item.current", "data-keep")).toBe("layer:shift");
+    expect(await page.getAttribute("#ctx-tools .seg-item.current", "data-control")).toBe("layer:shift");
   });
 
   test("Ctrl+Z and Ctrl+Y undo and redo with their toasts", async () => {
     const page = await warmStart();
+    // A change right after another one is drawn at the next frame.
+    const shownName = () => expect.poll(() => text(page, ".ctx-profile-name"));
     await rename(page, "Aim");
-    expect(await text(page, ".ctx-profile-name")).toBe("Aim");
+    await shownName().toBe("Aim");
     await page.keyboard.press("Control+z");
-    expect(await text(page, ".ctx-profile-name")).toBe("Profile 1");
+    await shownName().toBe("Profile 1");
     await page.keyboard.press("Control+y");
-    expect(await text(page, ".ctx-profile-name")).toBe("Aim");
+    await shownName().toBe("Aim");
     await toastShown(page, "Undone");
     await page.locator(".toast", { hasText: "Undone" }).hover();
     await page.mouse.move(0, 400);
@@ -198,7 +200,7 @@ describe("shortcuts", () => {
     await page.click(".dialog-title");
     for (const key of ["F3", "Control+z", "Control+y", "2"]) await page.keyboard.press(key);
     expect(await page.getAttribute("#stage", "data-ws")).toBe("assign");
-    expect(await page.getAttribute("#ctx-tools .seg-item.current", "data-keep")).toBe("layer:primary");
+    expect(await page.getAttribute("#ctx-tools .seg-item.current", "data-control")).toBe("layer:primary");
     await page.keyboard.press("Escape");
     expect(await page.locator(".dialog").count()).toBe(0);
     expect(await text(page, ".ctx-profile-name")).toBe("Aim");

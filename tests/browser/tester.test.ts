@@ -28,7 +28,7 @@ async function inTester(lang: "en" | "fr" = "en"): Promise<{ session: Session; p
   return { session, page };
 }
 
-const toggle = (page: Page) => page.locator('.tz-toolbar [data-keep="tz-toggle"]');
+const toggle = (page: Page) => page.locator('.tz-toolbar [data-control="tz-toggle"]');
 const listening = (page: Page) => page.locator(".tz-pad.armed");
 const stat = (page: Page, label: string) =>
   page.locator(".tz-stat", { has: page.locator(".tz-stat-label", { hasText: label }) }).locator(".tz-num");

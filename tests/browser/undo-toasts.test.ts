@@ -63,8 +63,8 @@ describe("Assignment", () => {
   test("renaming a profile elsewhere withdraws the Undo of an assignment's toast; the rename and the assignment stay", async () => {
     const page = await started();
     await page.click(".as-pic g:nth-of-type(1) path[data-btn=wheelClick]");
-    await page.click("[data-keep='cat:standard']");
-    await page.click("[data-keep='pick:fn:mouse.right']");
+    await page.click("[data-control='cat:standard']");
+    await page.click("[data-control='pick:fn:mouse.right']");
     const assigned = "“Right click” → Wheel click (Primary)";
     await undoOn(page, assigned).waitFor();
     await toastOf(page, assigned).hover();
@@ -116,7 +116,7 @@ describe("Profiles", () => {
 describe("Macros", () => {
   const deleted = "Macro “New macro” deleted";
   const newMacroIds = (page: Page) =>
-    page.locator(".mac-row", { hasText: "New macro" }).evaluateAll((rows) => rows.map((r) => (r as HTMLElement).dataset["keep"]));
+    page.locator(".mac-row", { hasText: "New macro" }).evaluateAll((rows) => rows.map((r) => (r as HTMLElement).dataset["control"]));
 
   async function inMacros(): Promise<Page> {
     const page = await started();
@@ -127,16 +127,16 @@ describe("Macros", () => {
 
   /** Selects and deletes a macro by clicks sent to the elements, so the pointer may rest on a toast meanwhile. */
   async function deleteMacro(page: Page, keep: string): Promise<void> {
-    await page.locator(`.mac-row[data-keep='${keep}']`).dispatchEvent("click");
-    await poll(() => page.locator(`.mac-row[data-keep='${keep}']`).getAttribute("aria-selected")).toBe("true");
+    await page.locator(`.mac-row[data-control='${keep}']`).dispatchEvent("click");
+    await poll(() => page.locator(`.mac-row[data-control='${keep}']`).getAttribute("aria-selected")).toBe("true");
     await page.locator("#inspector").getByRole("button", { name: "Delete", exact: true }).dispatchEvent("click");
-    await page.locator(`.mac-row[data-keep='${keep}']`).waitFor({ state: "detached" });
+    await page.locator(`.mac-row[data-control='${keep}']`).waitFor({ state: "detached" });
   }
 
   test("two new macros deleted quickly: a toast each, and each Undo brings back its own macro while it is the newest", async () => {
     const page = await inMacros();
-    await page.locator("[data-keep='mac-new']").click();
-    await page.locator("[data-keep='mac-new']").click();
+    await page.locator("[data-control='mac-new']").click();
+    await page.locator("[data-control='mac-new']").click();
     await poll(() => newMacroIds(page).then((ids) => ids.length)).toBe(2);
     const [first, second] = (await newMacroIds(page)) as [string, string];
 
@@ -155,7 +155,7 @@ describe("Macros", () => {
 
   test("a playback change after a deletion withdraws the deletion toast's Undo", async () => {
     const page = await inMacros();
-    await page.locator("[data-keep='mac-new']").click();
+    await page.locator("[data-control='mac-new']").click();
     const [made] = (await newMacroIds(page)) as [string];
     await deleteMacro(page, made);
     await undoOn(page, deleted).hover();

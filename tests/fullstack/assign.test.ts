@@ -37,12 +37,16 @@ it("a reassignment made in the real window is written to the emulated mouse's bu
   if (middle.via !== "entry") throw new Error("Middle click has an entry of its own");
   const holdsMiddle = () => JSON.stringify(entryInMouse(stateFile, slot - 1, "right", "primary")) === JSON.stringify([...middle.entry]);
 
-  // A click on the right button's hot zone, the Mouse category, then Middle click.
-  await app.eval(`
-    document.querySelector(".as-pic path[data-btn=right]").dispatchEvent(new MouseEvent("click", { bubbles: true }));
-    document.querySelector("[data-keep='cat:standard']").click();
-    document.querySelector("[data-keep='pick:fn:mouse.middle']").click();`);
-  expect(await app.text(".as-row[data-btn=right] .as-fchip")).toBe("PMiddle click");
+  // A click on the right button's hot zone, the Mouse category, then Middle click, each
+  // once the one before is drawn.
+  const clickDrawn = async (selector: string, what: string) => {
+    await until(() => app.eval<boolean>(`return !!document.querySelector(${JSON.stringify(selector)})`), 10_000, what);
+    await app.eval(`document.querySelector(${JSON.stringify(selector)}).click()`);
+  };
+  await app.eval(`document.querySelector(".as-pic path[data-btn=right]").dispatchEvent(new MouseEvent("click", { bubbles: true }));`);
+  await clickDrawn("[data-control='cat:standard']", "the picker of the right button");
+  await clickDrawn("[data-control='pick:fn:mouse.middle']", "the Mouse category");
+  expect(await until(async () => (await app.text(".as-row[data-btn=right] .as-fchip")) === "PMiddle click" || null, 10_000, "Middle click on the right button's row")).toBe(true);
 
   // Writing is off at first: the change waits until the banner turns it on.
   const banner = await until(async () => (await app.text(".banner-title")) || null, 10_000, "the writes-off banner");
@@ -56,6 +60,7 @@ it("a reassignment made in the real window is written to the emulated mouse's bu
   await app.inLine();
 
   // On Linux the program path is worded for it.
-  await app.eval(`document.querySelector("[data-keep='cat:launch']").click()`);
-  expect(await app.eval(`return document.querySelector("[data-keep='launch-path']").placeholder`)).toBe("/usr/bin/app");
+  await app.eval(`document.querySelector("[data-control='cat:launch']").click()`);
+  const placeholder = () => app.eval<string>(`return document.querySelector("[data-control='launch-path']")?.placeholder ?? ""`);
+  expect(await until(async () => (await placeholder()) || null, 10_000, "the program path field")).toBe("/usr/bin/app");
 });

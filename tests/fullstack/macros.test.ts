@@ -25,12 +25,18 @@ function dataFile<T>(name: string): T | null {
 }
 const savedConfig = () => dataFile<Config>("config.json");
 
-/** Clicks the first element matching `selector` whose text is `text` (any text when absent). */
+/** Clicks the first element matching `selector` whose text is `text` (any text when absent), once it is drawn. */
 const click = (app: AppProcess, selector: string, text?: string) =>
-  app.eval(`const el = [...document.querySelectorAll(${JSON.stringify(selector)})]
+  until(
+    () =>
+      app.eval<boolean>(`const el = [...document.querySelectorAll(${JSON.stringify(selector)})]
     .find((e) => ${JSON.stringify(text ?? null)} === null || e.textContent.trim() === ${JSON.stringify(text ?? null)});
     if (!el) throw new Error("nothing to click: " + ${JSON.stringify(selector)});
-    el.click();`);
+    el.click();
+    return true;`),
+    10_000,
+    `${selector} to click`,
+  );
 
 it("a macro made from a template and bound to a button is written into its macro slot and reads back equal", async () => {
   const launch = () => session.launch(["--hidden"], { ...FAST_MOUSE, QUILLSPARK_SIM_STATE: session.path("mouse.json") });
@@ -38,10 +44,11 @@ it("a macro made from a template and bound to a button is written into its macro
   await first.ready();
   await first.inLine();
 
-  await click(first, "[data-keep='tab:macros']");
-  await click(first, "[data-keep='mac-templates']");
+  await click(first, "[data-control='tab:macros']");
+  await click(first, "[data-control='mac-templates']");
   await click(first, ".menu .menu-item", "Auto-click (while held)");
-  expect(await first.eval("return document.querySelector('#insp-head .mac-name').value")).toBe("Auto-click 100 ms");
+  const shownName = () => first.eval<string>("return document.querySelector('#insp-head .mac-name').value");
+  expect(await until(async () => (await shownName()) === "Auto-click 100 ms" || null, 10_000, "the new macro in the inspector")).toBe(true);
   const made = await until(() => savedConfig()?.macros.find((m) => m.name === "Auto-click 100 ms"), 10_000, "the new macro to be saved");
   await first.kill();
 

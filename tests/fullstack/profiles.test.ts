@@ -26,12 +26,27 @@ function mouseProfile(stateFile: string): number | null {
 
 /** What a user does: F3, the profile's row, the program's path typed into the field and Enter. */
 async function listProgram(app: AppProcess, profile: string, typed: string): Promise<void> {
-  await app.eval(`
-    document.dispatchEvent(new KeyboardEvent("keydown", { key: "F3", bubbles: true }));
+  await app.eval(`document.dispatchEvent(new KeyboardEvent("keydown", { key: "F3", bubbles: true }));`);
+  // Each step once the window has drawn the one before.
+  await until(
+    () =>
+      app.eval<boolean>(`
     [...document.querySelectorAll(".prof-row")].find((row) => row.textContent.includes(${JSON.stringify(profile)})).click();
+    return true;`),
+    10_000,
+    `the row of ${profile}`,
+  );
+  await until(
+    () =>
+      app.eval<boolean>(`
+    if (document.querySelector(".prof-name")?.value !== ${JSON.stringify(profile)}) return false;
     const field = document.querySelector(".prof-add-input");
     field.value = ${JSON.stringify(typed)};
-    field.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));`);
+    field.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
+    return true;`),
+    10_000,
+    `the inspector of ${profile}`,
+  );
 }
 
 it("a listed program starting switches the mouse to its profile; its end goes back to the default", async () => {
@@ -48,7 +63,7 @@ it("a listed program starting switches the mouse to its profile; its end goes ba
   chmodSync(program, 0o755);
 
   await listProgram(app, "Profile 3", program);
-  expect(await app.text(".prof-rule:nth-child(3) .kcap")).toBe(name);
+  expect(await until(async () => (await app.text(".prof-rule:nth-child(3) .kcap")) === name || null, 10_000, "the program in its rule")).toBe(true);
   const config = session.path("config", "com.dervel.quillspark", "config.json");
   await until(() => readFileSync(config, "utf8").includes(`"${name}"`), 10_000, "the list to be saved");
   expect(await app.text(".prof-reason")).toBe("· no listed game running");

@@ -18,7 +18,7 @@ it("side buttons 8 and 9 clicked in the listening pad are logged as buttons 4 an
   const xid = session.xdotool("search", "--onlyvisible", "--name", "^Quillspark$").trim().split("\n")[0]!;
   await app.eval("document.dispatchEvent(new KeyboardEvent('keydown', { key: 'F4', bubbles: true }))");
   await until(() => app.eval<boolean>("return !!document.querySelector('.tz-pad')"), 10_000, "the Test workspace");
-  await app.eval("document.querySelector('.tz-toolbar [data-keep=\"tz-toggle\"]').click()");
+  await app.eval("document.querySelector('.tz-toolbar [data-control=\"tz-toggle\"]').click()");
   await until(() => app.eval<boolean>("return !!document.querySelector('.tz-pad.armed')"), 10_000, "listening");
 
   const [x, y] = await app.eval<[number, number]>(`

@@ -1,6 +1,6 @@
 // Buttons: labelled, icon-only and toolbar forms, with a disabled reason and a busy state.
 import "./css/buttons.css";
-import { h } from "./h";
+import { h, type Child, type El } from "./h";
 import { icon, type IconName } from "./icons";
 import { keyCap } from "./display";
 
@@ -18,8 +18,8 @@ interface Common {
   title?: string;
   disabled?: Disabled;
   onClick?: (e: MouseEvent) => void;
-  /** Stable name that keeps focus on this button across rebuilds. */
-  keep?: string;
+  /** Names the button (data-control), for focus moves and tests. */
+  control?: string;
   /** Pressed (toggle) state, announced to assistive technology. */
   pressed?: boolean;
   autofocus?: boolean;
@@ -50,48 +50,65 @@ export interface ToolButtonOptions extends Common {
   key?: string;
 }
 
-function base(opts: Common, cls: (string | false | undefined)[], tooltip: string | undefined): HTMLButtonElement {
-  return h("button", {
-    type: "button",
-    class: [...cls, opts.class],
-    id: opts.id,
-    title: disabledReason(opts.disabled) ?? tooltip,
-    disabled: isDisabled(opts.disabled),
-    "data-autofocus": opts.autofocus,
-    "aria-pressed": opts.pressed,
-    "data-keep": opts.keep,
-    on: opts.onClick ? { click: opts.onClick } : undefined,
-  });
+function base(opts: Common, cls: (string | false | undefined)[], tooltip: string | undefined, ...children: Child[]): El {
+  return h(
+    "button",
+    {
+      type: "button",
+      class: [...cls, opts.class],
+      id: opts.id,
+      title: disabledReason(opts.disabled) ?? tooltip,
+      disabled: isDisabled(opts.disabled),
+      "data-autofocus": opts.autofocus,
+      "aria-pressed": opts.pressed,
+      "data-control": opts.control,
+      on: opts.onClick ? { click: opts.onClick } : undefined,
+    },
+    ...children,
+  );
 }
 
-export function button(opts: ButtonOptions): HTMLButtonElement {
+export function button(opts: ButtonOptions): El {
   const variant = opts.primary ? "primary" : (opts.variant ?? "plain");
-  const el = base(
+  return base(
     opts,
     ["btn", `btn-${variant}`, opts.size && `btn-${opts.size}`, opts.full && "btn-full"],
     opts.title,
+    opts.icon && icon(opts.icon, 12),
+    h("span", { class: "btn-label" }, opts.label),
   );
-  if (opts.icon) el.append(icon(opts.icon, 12));
-  el.append(h("span", { class: "btn-label" }, opts.label));
-  return el;
 }
 
-export const primaryButton = (opts: Omit<ButtonOptions, "primary" | "variant">): HTMLButtonElement =>
-  button({ ...opts, primary: true });
+export const primaryButton = (opts: Omit<ButtonOptions, "primary" | "variant">): El => button({ ...opts, primary: true });
 
-export function iconButton(opts: IconButtonOptions): HTMLButtonElement {
-  const el = base(opts, ["icon-btn", opts.size && `icon-btn-${opts.size}`], opts.label);
-  el.setAttribute("aria-label", opts.label);
-  el.append(icon(opts.icon, opts.size === "xs" ? 12 : 14));
-  return el;
-}
+export const iconButton = (opts: IconButtonOptions): El =>
+  h(
+    "button",
+    {
+      type: "button",
+      class: ["icon-btn", opts.size && `icon-btn-${opts.size}`, opts.class],
+      id: opts.id,
+      title: disabledReason(opts.disabled) ?? opts.label,
+      disabled: isDisabled(opts.disabled),
+      "data-autofocus": opts.autofocus,
+      "aria-pressed": opts.pressed,
+      "aria-label": opts.label,
+      "data-control": opts.control,
+      on: opts.onClick ? { click: opts.onClick } : undefined,
+    },
+    icon(opts.icon, opts.size === "xs" ? 12 : 14),
+  );
 
-export function toolButton(opts: ToolButtonOptions): HTMLButtonElement {
+export function toolButton(opts: ToolButtonOptions): El {
   const tooltip = opts.key ? `${opts.label} (${opts.key})` : opts.label;
-  const el = base(opts, ["tool-btn"], tooltip);
-  el.append(icon(opts.icon), h("span", { class: "btn-label" }, opts.label));
-  if (opts.key) el.append(keyCap(opts.key));
-  return el;
+  return base(
+    opts,
+    ["tool-btn"],
+    tooltip,
+    icon(opts.icon),
+    h("span", { class: "btn-label" }, opts.label),
+    opts.key && keyCap(opts.key),
+  );
 }
 
 /**
@@ -100,9 +117,12 @@ export function toolButton(opts: ToolButtonOptions): HTMLButtonElement {
  */
 export function setBusy(el: HTMLButtonElement, text: string): () => void {
   const earlier = [...el.childNodes];
-  const spinner = (el.querySelector("svg.ic")?.cloneNode(true) as SVGElement | undefined) ?? icon("refresh", 12);
-  spinner.classList.add("spin");
-  el.replaceChildren(spinner, h("span", { class: "btn-label" }, text));
+  const spinner = el.querySelector("svg.ic")?.cloneNode(true) as SVGElement | undefined;
+  spinner?.classList.add("spin");
+  const label = el.ownerDocument.createElement("span");
+  label.className = "btn-label";
+  label.textContent = text;
+  el.replaceChildren(...(spinner ? [spinner] : []), label);
   el.classList.add("busy");
   el.setAttribute("aria-busy", "true");
   let restored = false;

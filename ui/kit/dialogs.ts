@@ -60,8 +60,7 @@ export function promptDialog(opts: PromptOptions): Promise<string | undefined> {
   return new Promise((resolve) => {
     let answer: string | undefined;
     const fieldId = uid("kit-prompt");
-    const error = h("div", { class: "prompt-error", id: `${fieldId}-e`, role: "alert" });
-    const field = h("input", {
+    const input = h("input", {
       class: "field",
       id: fieldId,
       type: "text",
@@ -77,34 +76,42 @@ export function promptDialog(opts: PromptOptions): Promise<string | undefined> {
           submit();
         },
         input: () => {
-          field.removeAttribute("aria-invalid");
-          error.textContent = "";
+          field().removeAttribute("aria-invalid");
+          error().textContent = "";
         },
       },
     });
+    const field = () => modal.body.querySelector<HTMLInputElement>("input.field")!;
+    const error = () => modal.body.querySelector<HTMLElement>(".prompt-error")!;
     const submit = (): void => {
-      const value = field.value.trim();
+      const value = field().value.trim();
       const refusal = opts.check ? opts.check(value) : value ? undefined : "";
       if (refusal === undefined || refusal === null) {
         answer = value;
         modal.close();
         return;
       }
-      field.setAttribute("aria-invalid", "true");
-      error.textContent = refusal;
-      field.focus();
+      field().setAttribute("aria-invalid", "true");
+      error().textContent = refusal;
+      field().focus();
     };
     const modal = openModal({
       title: opts.title,
       closeLabel: opts.closeLabel,
       returnTo: opts.returnTo,
-      body: h("div", { class: "prompt" }, h("label", { class: "prompt-label", htmlFor: fieldId }, opts.label), field, error),
+      body: h(
+        "div",
+        { class: "prompt" },
+        h("label", { class: "prompt-label", htmlFor: fieldId }, opts.label),
+        input,
+        h("div", { class: "prompt-error", id: `${fieldId}-e`, role: "alert" }),
+      ),
       actions: [
         button({ label: opts.cancelLabel ?? t("cancel"), onClick: () => modal.close() }),
         primaryButton({ label: opts.okLabel ?? t("ok"), onClick: submit }),
       ],
       onClose: () => resolve(answer),
     });
-    field.select();
+    field().select();
   });
 }

@@ -1,6 +1,6 @@
 // Display pieces: status dot, chip, pill, key cap, folding card, notice and empty state.
 import "./css/display.css";
-import { h, type Child } from "./h";
+import { h, type Child, type El } from "./h";
 import { icon, type IconName } from "./icons";
 import { uid } from "./uid";
 
@@ -12,7 +12,7 @@ const PULSE_MS = 1200;
  * A pulsing dot is in phase with the clock, so one rebuilt at every progress step keeps
  * pulsing instead of starting over.
  */
-export const statusDot = (kind: DotKind): HTMLSpanElement =>
+export const statusDot = (kind: DotKind): El =>
   h("span", {
     class: ["dot", `dot-${kind}`],
     "aria-hidden": "true",
@@ -27,7 +27,7 @@ export interface ChipOptions {
   title?: string;
 }
 
-export const chip = (opts: ChipOptions): HTMLSpanElement =>
+export const chip = (opts: ChipOptions): El =>
   h(
     "span",
     { class: ["chip", `chip-${opts.tone ?? "quiet"}`], title: opts.title },
@@ -37,9 +37,9 @@ export const chip = (opts: ChipOptions): HTMLSpanElement =>
   );
 
 /** A small count badge. */
-export const pill = (count: number | string): HTMLSpanElement => h("span", { class: "pill" }, String(count));
+export const pill = (count: number | string, title?: string): El => h("span", { class: "pill", title }, String(count));
 
-export const keyCap = (key: string): HTMLElement => h("kbd", { class: "kcap" }, key);
+export const keyCap = (key: string, title?: string): El => h("kbd", { class: "kcap", title }, key);
 
 export interface CardOptions {
   title: string;
@@ -50,48 +50,54 @@ export interface CardOptions {
   /** Cards open unfolded unless asked otherwise. */
   folded?: boolean;
   onToggle?: (folded: boolean) => void;
-  keep?: string;
+  control?: string;
   class?: string;
 }
 
-export function card(opts: CardOptions): HTMLElement {
+export function card(opts: CardOptions): El {
   const bodyId = uid("kit-card");
-  const body = h("div", { class: "card-body", id: bodyId, hidden: !!opts.folded }, opts.body);
-  const head = h(
-    "button",
-    {
-      type: "button",
-      class: "card-toggle",
-      "aria-expanded": !opts.folded,
-      "aria-controls": bodyId,
-      "data-keep": opts.keep,
-      on: {
-        click: () => {
-          const folded = !body.hidden;
-          body.hidden = folded;
-          head.setAttribute("aria-expanded", String(!folded));
-          root.classList.toggle("folded", folded);
-          opts.onToggle?.(folded);
-        },
-      },
-    },
-    icon("chev", 12, "card-chev"),
-    h("span", { class: "card-title" }, opts.title),
-    opts.summary !== undefined && h("span", { class: "card-summary" }, opts.summary),
-  );
-  const root = h(
+  // The fold is the element's own until the caller tells otherwise: a render that keeps
+  // `folded` as it was leaves what the user toggled.
+  const toggle = (e: MouseEvent & { currentTarget: HTMLButtonElement }): void => {
+    const head = e.currentTarget;
+    const root = head.closest(".card")!;
+    const body = root.querySelector<HTMLElement>(":scope > .card-body")!;
+    const folded = !body.hidden;
+    body.hidden = folded;
+    head.setAttribute("aria-expanded", String(!folded));
+    root.classList.toggle("folded", folded);
+    opts.onToggle?.(folded);
+  };
+  return h(
     "section",
     { class: ["card", opts.folded && "folded", opts.class] },
-    h("div", { class: "card-head" }, head, opts.extra !== undefined && h("div", { class: "card-extra" }, opts.extra)),
-    body,
+    h(
+      "div",
+      { class: "card-head" },
+      h(
+        "button",
+        {
+          type: "button",
+          class: "card-toggle",
+          "aria-expanded": !opts.folded,
+          "aria-controls": bodyId,
+          "data-control": opts.control,
+          on: { click: toggle },
+        },
+        icon("chev", 12, "card-chev"),
+        h("span", { class: "card-title" }, opts.title),
+        opts.summary !== undefined && h("span", { class: "card-summary" }, opts.summary),
+      ),
+      opts.extra !== undefined && h("div", { class: "card-extra" }, opts.extra),
+    ),
+    h("div", { class: "card-body", id: bodyId, hidden: !!opts.folded }, opts.body),
   );
-  return root;
 }
 
 export type NoticeTone = "plain" | "info" | "warn" | "danger";
 const noticeIcons: Record<NoticeTone, IconName> = { plain: "info", info: "info", warn: "warn", danger: "warn" };
 
-export const notice = (opts: { tone?: NoticeTone; icon?: IconName; text: Child }): HTMLDivElement => {
+export const notice = (opts: { tone?: NoticeTone; icon?: IconName; text: Child }): El => {
   const tone = opts.tone ?? "plain";
   return h(
     "div",
@@ -101,11 +107,13 @@ export const notice = (opts: { tone?: NoticeTone; icon?: IconName; text: Child }
   );
 };
 
-export const emptyState = (opts: { icon: IconName; title: string; text?: Child }): HTMLDivElement =>
+/** `actions`: what the empty place offers to do, under its text. */
+export const emptyState = (opts: { icon: IconName; title: string; text?: Child; actions?: Child }): El =>
   h(
     "div",
     { class: "empty" },
     h("div", { class: "empty-icon" }, icon(opts.icon, 16)),
     h("div", { class: "empty-title" }, opts.title),
     opts.text !== undefined && h("div", { class: "empty-text" }, opts.text),
+    opts.actions,
   );

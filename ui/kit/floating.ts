@@ -2,6 +2,7 @@
 // press, the anchor (and the list row holding it) marked while open, and popovers.
 import "./css/menu.css";
 import { h, type Child } from "./h";
+import { mount } from "./mount";
 import { cycleFocus, focusables, liveElement } from "./live";
 import { placeFloating } from "./place";
 import { topModal } from "./stack";
@@ -22,7 +23,7 @@ let open: Open | null = null;
 
 export const floatingOpen = (): boolean => open !== null;
 
-/** Whether `anchor` (or the element it was rebuilt from) holds the open menu or popover. */
+/** Whether `anchor` (or the element it replaced) holds the open menu or popover. */
 export const isFloatingAnchor = (anchor: Element): boolean =>
   open !== null && (open.anchor === anchor || liveElement(open.anchor) === anchor);
 
@@ -104,7 +105,7 @@ function focusAfterClosing(anchor: HTMLElement): void {
   (inReach ? target : (focusables(top.dialog)[0] ?? null))?.focus({ preventScroll: true });
 }
 
-/** After a rebuild the anchor may be a new element: follow it, or close when it is gone. */
+/** After a render the anchor may be gone or a new element: follow it, or close when it is gone. */
 export function refreshFloatingAnchor(): void {
   if (!open || open.anchor.isConnected) return;
   const next = liveElement(open.anchor);
@@ -128,7 +129,7 @@ export function openPopover(anchor: HTMLElement, content: Child, opts: PopoverOp
     closeFloating(true);
     return null;
   }
-  const el = h(
+  const el: HTMLElement = mount(h(
     "div",
     {
       class: ["popover", opts.class],
@@ -150,7 +151,7 @@ export function openPopover(anchor: HTMLElement, content: Child, opts: PopoverOp
       },
     },
     content,
-  );
+  ));
   showFloating(anchor, el, opts);
   (focusables(el)[0] ?? el).focus({ preventScroll: true });
   return el;

@@ -1,11 +1,15 @@
 // The one element builder of the views: h("button", { class: "btn", on: { click } }, "OK").
+// It describes elements (Preact nodes); the renderer patches the document to match, so an
+// element that stays keeps its focus, caret, scroll and typed text.
+import { h as node, type VNode } from "preact";
 
-export type Child = Node | string | number | null | undefined | false | readonly Child[];
+export type El = VNode<any>;
+export type Child = El | string | number | null | undefined | false | readonly Child[];
 export type ClassValue = string | null | undefined | false | readonly ClassValue[];
 type AttrValue = string | number | boolean | null | undefined;
 
 type Handlers<E> = {
-  [K in keyof HTMLElementEventMap]?: (this: E, ev: HTMLElementEventMap[K]) => void;
+  [K in keyof HTMLElementEventMap]?: (this: E, ev: HTMLElementEventMap[K] & { currentTarget: E }) => void;
 };
 
 // Plain (non-method) properties of the element, set as properties: type, value, title, tabIndex…
@@ -18,8 +22,10 @@ export type Props<E extends HTMLElement> = Omit<ElementProps<E>, "style" | "clas
   /** CSS properties by their CSS names; custom properties ("--fill") included. */
   style?: Readonly<Record<string, string | number | null | undefined>>;
   on?: Handlers<E>;
-  /** Called with the finished element (children appended). */
+  /** Called with the element once it is in the document. */
   ref?: (el: E) => void;
+  /** Tells apart the items of a list, so that an item keeps its element when others come and go. */
+  key?: string | number;
   role?: string;
 } & { [A in `aria-${string}`]?: AttrValue } & { [A in `data-${string}`]?: AttrValue };
 
@@ -29,43 +35,38 @@ export function classes(value: ClassValue): string {
   return value.map(classes).filter(Boolean).join(" ");
 }
 
-export function appendChildren(parent: Node, children: readonly Child[]): void {
-  for (const child of children) {
-    if (child === null || child === undefined || child === false) continue;
-    if (Array.isArray(child)) appendChildren(parent, child);
-    else if (child instanceof Node) parent.appendChild(child);
-    else parent.appendChild(document.createTextNode(String(child)));
-  }
+/** Inline style as text: CSS names pass as they are, custom properties included. */
+export function styleText(style: Readonly<Record<string, unknown>>): string {
+  let text = "";
+  for (const [name, v] of Object.entries(style)) if (v !== null && v !== undefined) text += `${name}:${String(v)};`;
+  return text;
 }
 
-function setAttr(el: Element, name: string, value: AttrValue): void {
-  if (value === null || value === undefined) return;
-  // aria states need their explicit "false"; a data flag is present or absent
-  if (name.startsWith("aria-")) el.setAttribute(name, String(value));
-  else if (value !== false) el.setAttribute(name, value === true ? "" : String(value));
+/** Translates the kit's props into the renderer's: listeners as onX, a data flag present or absent. */
+export function nodeProps(props: object | null | undefined): Record<string, unknown> {
+  const out: Record<string, unknown> = {};
+  for (const [key, value] of Object.entries(props ?? {})) {
+    if (value === undefined) continue;
+    if (key === "class") out.class = classes(value as ClassValue) || undefined;
+    else if (key === "style") out.style = styleText(value as Record<string, unknown>);
+    else if (key === "on") {
+      for (const [type, fn] of Object.entries(value as Record<string, unknown>)) if (fn) out["on" + type] = fn;
+    } else if (key === "ref") {
+      const ref = value as (el: Element) => void;
+      out.ref = (el: Element | null) => {
+        if (el) ref(el);
+      };
+    } else if (key.startsWith("data-")) {
+      if (value !== false && value !== null) out[key] = value === true ? "" : value;
+    } else out[key] = value;
+  }
+  return out;
 }
 
 export function h<K extends keyof HTMLElementTagNameMap>(
   tag: K,
   props?: Props<HTMLElementTagNameMap[K]> | null,
   ...children: Child[]
-): HTMLElementTagNameMap[K] {
-  const el = document.createElement(tag);
-  let ref: ((el: HTMLElementTagNameMap[K]) => void) | undefined;
-  for (const [key, value] of Object.entries(props ?? {})) {
-    if (value === undefined) continue;
-    if (key === "class") el.className = classes(value as ClassValue);
-    else if (key === "style") {
-      for (const [name, v] of Object.entries(value as Record<string, unknown>)) {
-        if (v !== null && v !== undefined) el.style.setProperty(name, String(v));
-      }
-    } else if (key === "on") {
-      for (const [type, fn] of Object.entries(value as Record<string, EventListener>)) el.addEventListener(type, fn);
-    } else if (key === "ref") ref = value as typeof ref;
-    else if (key === "role" || key.includes("-")) setAttr(el, key, value as AttrValue);
-    else (el as unknown as Record<string, unknown>)[key] = value;
-  }
-  appendChildren(el, children);
-  ref?.(el);
-  return el;
+): El {
+  return node(tag, nodeProps(props), ...(children as never[]));
 }

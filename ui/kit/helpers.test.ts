@@ -3,11 +3,15 @@ import { describe, expect, test, vi } from "vitest";
 import { button, setBusy } from "./buttons";
 import { card, statusDot } from "./display";
 import { foldMatch, foldText } from "./fold";
-import { h } from "./h";
+import type { El } from "./h";
+import { mount } from "./mount";
+import { element as h } from "./test-elements";
 import { ACTION_GROUPS, BUTTONS, DISABLE_FUNCTION } from "../formats";
 import { ICON_NAMES, installIcons, isIconName } from "./icons";
 import { segmented } from "./segmented";
 import { isTyping } from "./typing";
+
+const make = <E extends Element = HTMLElement>(el: El): E => mount<E>(el);
 
 describe("typing test", () => {
   const editable = h("div", { contentEditable: "true" });
@@ -60,7 +64,7 @@ test("every icon the action catalogue and the buttons name is in the sprite", ()
 
 test("segmented: arrows wrap over enabled items; only a new value is reported", () => {
   const onChange = vi.fn();
-  const group = segmented({
+  const group = make(segmented({
     items: [
       { value: "a", label: "A" },
       { value: "b", label: "B", disabled: "not now" },
@@ -68,7 +72,7 @@ test("segmented: arrows wrap over enabled items; only a new value is reported", 
     ],
     value: "a",
     onChange,
-  });
+  }));
   document.body.replaceChildren(group);
   const [a, b, c] = group.querySelectorAll("button");
   expect([a!.getAttribute("aria-pressed"), b!.title, b!.disabled]).toEqual(["true", "not now", true]);
@@ -84,7 +88,7 @@ test("segmented: arrows wrap over enabled items; only a new value is reported", 
 
 test("a folding card announces its state and reports each toggle", () => {
   const onToggle = vi.fn();
-  const el = card({ title: "Timing", body: "content", onToggle });
+  const el = make(card({ title: "Timing", body: "content", onToggle }));
   const head = el.querySelector("button")!;
   const body = el.querySelector<HTMLElement>(`#${head.getAttribute("aria-controls")}`)!;
   expect([head.getAttribute("aria-expanded"), body.hidden]).toEqual(["true", false]);
@@ -95,7 +99,7 @@ test("a folding card announces its state and reports each toggle", () => {
 });
 
 test("a busy button shows the text with its icon spinning, and is restored", () => {
-  const el = button({ label: "Check", icon: "download" });
+  const el = make<HTMLButtonElement>(button({ label: "Check", icon: "download" }));
   const before = el.innerHTML;
   const restore = setBusy(el, "Checking…");
   expect([el.textContent, el.querySelector("svg")!.classList.contains("spin"), el.getAttribute("aria-busy")]).toEqual([
@@ -108,17 +112,17 @@ test("a busy button shows the text with its icon spinning, and is restored", () 
 });
 
 test("a disabled button shows its reason as the tooltip", () => {
-  const el = button({ label: "Restore", title: "Restore the mouse", disabled: "Turn writing on first" });
+  const el = make<HTMLButtonElement>(button({ label: "Restore", title: "Restore the mouse", disabled: "Turn writing on first" }));
   expect([el.disabled, el.title]).toEqual([true, "Turn writing on first"]);
 });
 
 test("a pulsing status dot keeps the clock's phase when it is made again", () => {
   vi.useFakeTimers();
   vi.setSystemTime(12_000 + 300);
-  const first = statusDot("sync");
+  const first = make(statusDot("sync"));
   vi.setSystemTime(12_000 + 1500);
-  const again = statusDot("sync");
+  const again = make(statusDot("sync"));
   vi.useRealTimers();
   expect([first.style.animationDelay, again.style.animationDelay]).toEqual(["-300ms", "-300ms"]);
-  expect(statusDot("ok").style.animationDelay).toBe("");
+  expect(make(statusDot("ok")).style.animationDelay).toBe("");
 });

@@ -2,6 +2,8 @@
 // drawings carry no stroke settings: the .ic rule gives them round caps and joins, no
 // fill, the current text colour and the stroke width of their size.
 import "./css/icons.css";
+import type { El } from "./h";
+import { svg } from "./svg";
 
 const drawings = {
   app: '<rect x="3" y="4" width="18" height="16" rx="2.5"/><path d="M3 9h18M6.5 6.5h.01M9.5 6.5h.01"/>',
@@ -74,13 +76,9 @@ export function installIcons(doc: Document = document): void {
 }
 
 /** A decorative icon (hidden from assistive technology: its control carries the name). */
-export function icon(name: IconName, size: IconSize = 14, extraClass?: string): SVGSVGElement {
-  const svg = document.createElementNS(SVG, "svg");
-  svg.setAttribute("class", `ic ic-${size}${extraClass ? " " + extraClass : ""}`);
-  svg.setAttribute("aria-hidden", "true");
-  svg.setAttribute("focusable", "false");
-  const use = document.createElementNS(SVG, "use");
-  use.setAttribute("href", `#i-${name}`);
-  svg.appendChild(use);
-  return svg;
-}
+export const icon = (name: IconName, size: IconSize = 14, extraClass?: string): El =>
+  svg(
+    "svg",
+    { attrs: { class: `ic ic-${size}${extraClass ? " " + extraClass : ""}`, "aria-hidden": "true", focusable: "false" } },
+    svg("use", { attrs: { href: `#i-${name}` } }),
+  );

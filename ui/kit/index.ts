@@ -1,7 +1,11 @@
 // The controls every view is built from. Importing the kit brings its stylesheet.
 import "./css/theme.css";
 
-export { h, classes, appendChildren, type Child, type ClassValue, type Props } from "./h";
+export { h, classes, type Child, type ClassValue, type El, type Props } from "./h";
+export { draw, mount } from "./mount";
+export { memo } from "./memo";
+export { draftOf, setDraft, keepDraftsIn, type DraftBook } from "./drafts";
+export { frameLoop, type FrameLoop } from "./frame-loop";
 export { icon, installIcons, isIconName, ICON_NAMES, type IconName, type IconSize } from "./icons";
 export {
   button,
@@ -37,12 +41,12 @@ export { openModal, type ModalOptions, type ModalHandle, type DialogTone } from 
 export { confirmDialog, promptDialog, type ConfirmOptions, type PromptOptions } from "./dialogs";
 export { modalOpen } from "./stack";
 export { openMenu, type MenuEntry, type MenuItem, type MenuOptions } from "./menu";
-export { openPopover, closeFloating, floatingOpen, type PopoverOptions } from "./floating";
+export { openPopover, closeFloating, floatingOpen, refreshFloatingAnchor, type PopoverOptions } from "./floating";
 export { placeFloating } from "./place";
-export { rebuild, rebuildAll, rebuilding } from "./rebuild";
-export { findKept, liveElement } from "./live";
+export { findControl, liveElement } from "./live";
 export { isTyping } from "./typing";
 export { foldText, foldMatch } from "./fold";
 export { searchField, type SearchFieldOptions } from "./search-field";
+export { textEntry, type TextEntryOptions } from "./text-entry";
 export { svg, type SvgProps } from "./svg";
 export { reducedMotion } from "./motion";

@@ -1,20 +1,20 @@
-// Views rebuild their elements on every change, so an element remembered across a render
-// (a menu's anchor, the element focused before a dialog) is found again by its stable
-// name: its id or its data-keep name.
+// An element remembered across renders (a menu's anchor, the element focused before a
+// dialog) may have been replaced when what held it changed shape: it is found again by
+// its id or its data-control name.
 
-export function findKept(scope: ParentNode, name: string): HTMLElement | null {
-  for (const el of scope.querySelectorAll<HTMLElement>("[data-keep]")) {
-    if (el.dataset.keep === name) return el;
+export function findControl(scope: ParentNode, name: string): HTMLElement | null {
+  for (const el of scope.querySelectorAll<HTMLElement>("[data-control]")) {
+    if (el.dataset.control === name) return el;
   }
   return null;
 }
 
-/** The element itself while it is in the document, else its rebuilt successor, else null. */
+/** The element itself while it is in the document, else its successor, else null. */
 export function liveElement(el: Element | null | undefined): HTMLElement | null {
   if (!(el instanceof HTMLElement) || el === el.ownerDocument.body) return null;
   if (el.isConnected) return el;
   if (el.id) return el.ownerDocument.getElementById(el.id);
-  return el.dataset.keep ? findKept(el.ownerDocument, el.dataset.keep) : null;
+  return el.dataset.control ? findControl(el.ownerDocument, el.dataset.control) : null;
 }
 
 const FOCUSABLE =

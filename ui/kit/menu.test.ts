@@ -1,10 +1,11 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
-import { closeFloating, floatingOpen, openPopover } from "./floating";
+import { closeFloating, floatingOpen, openPopover, refreshFloatingAnchor } from "./floating";
 import { h } from "./h";
+import { draw } from "./mount";
+import { element } from "./test-elements";
 import { openMenu, type MenuEntry } from "./menu";
 import { placeFloating } from "./place";
-import { rebuild } from "./rebuild";
 
 describe("placement", () => {
   const view = { width: 1000, height: 700 };
@@ -36,10 +37,7 @@ const entries: MenuEntry[] = [
   { label: "four", danger: true, run: () => ran.push(`four, menu open: ${floatingOpen()}`) },
 ];
 
-function buildRow(): HTMLElement {
-  anchor = h("button", { "data-keep": "row-menu" }, "…");
-  return h("div", { class: "row" }, "Row", anchor);
-}
+const row = () => h("div", { class: "row" }, "Row", h("button", { "data-control": "row-menu" }, "…"));
 
 const key = (k: string): void => {
   document.activeElement!.dispatchEvent(new KeyboardEvent("keydown", { key: k, bubbles: true, cancelable: true }));
@@ -50,8 +48,10 @@ beforeEach(() => {
   vi.useFakeTimers();
   ran.length = 0;
   document.body.replaceChildren();
-  region = h("div", null, buildRow());
+  region = element("div");
   document.body.append(region);
+  draw(region, row());
+  anchor = region.querySelector("button")!;
   anchor.focus();
 });
 afterEach(() => {
@@ -96,7 +96,7 @@ test("choosing an item closes the menu first, then runs it", () => {
   expect(document.activeElement).toBe(anchor);
 });
 
-test("check items keep their mark's space; the row holding the anchor is marked, also after a rebuild", () => {
+test("check items keep their mark's space; the row holding the anchor is marked, also after a render", () => {
   const menu = openMenu(anchor, entries)!;
   expect([...menu.querySelectorAll(".menu-item")].map((i) => i.getAttribute("aria-checked"))).toEqual([
     "true",
@@ -105,15 +105,17 @@ test("check items keep their mark's space; the row holding the anchor is marked,
     null,
   ]);
   expect(region.querySelector(".row")!.hasAttribute("data-menu-open")).toBe(true);
-  rebuild(region, buildRow());
+  draw(region, row());
+  refreshFloatingAnchor();
   expect(region.querySelector(".row")!.hasAttribute("data-menu-open")).toBe(true);
   expect(anchor.getAttribute("aria-expanded")).toBe("true");
-  rebuild(region, h("p", null, "row gone"));
+  draw(region, h("p", null, "row gone"));
+  refreshFloatingAnchor();
   expect(floatingOpen()).toBe(false);
 });
 
 test("an outside press closes once the opening press is over; one menu or popover at a time", () => {
-  const outside = h("div");
+  const outside = element("div");
   document.body.append(outside);
   openMenu(anchor, entries);
   outside.dispatchEvent(new PointerEvent("pointerdown", { bubbles: true }));

@@ -1,6 +1,7 @@
 // Menus: items (check mark, colour swatch or icon; key hint; danger; disabled),
 // separators and headers, driven by the arrow keys.
-import { h } from "./h";
+import { h, type El } from "./h";
+import { mount } from "./mount";
 import { icon, type IconName } from "./icons";
 import { closeFloating, isFloatingAnchor, showFloating, type FloatingOptions } from "./floating";
 
@@ -25,7 +26,7 @@ export interface MenuOptions extends FloatingOptions {
   label?: string;
 }
 
-function lead(item: MenuItem): Node | null {
+function lead(item: MenuItem): El | null {
   if (item.checked !== undefined) {
     return h("span", { class: "menu-lead" }, item.checked && icon("check", 12));
   }
@@ -33,7 +34,7 @@ function lead(item: MenuItem): Node | null {
   return item.icon ? icon(item.icon) : null;
 }
 
-function entryElement(entry: MenuEntry): HTMLElement {
+function entryElement(entry: MenuEntry): El {
   if ("separator" in entry) return h("div", { class: "menu-sep", role: "separator" });
   if ("header" in entry) return h("div", { class: "menu-head", role: "presentation" }, entry.header);
   return h(
@@ -95,10 +96,12 @@ export function openMenu(anchor: HTMLElement, entries: readonly MenuEntry[], opt
     closeFloating(true);
     return null;
   }
-  const menu: HTMLElement = h(
-    "div",
-    { class: "menu", role: "menu", "aria-label": opts.label, on: { keydown: (e) => onKey(menu, e) } },
-    entries.map(entryElement),
+  const menu: HTMLElement = mount(
+    h(
+      "div",
+      { class: "menu", role: "menu", "aria-label": opts.label, on: { keydown: (e) => onKey(e.currentTarget, e) } },
+      entries.map(entryElement),
+    ),
   );
   showFloating(anchor, menu, opts);
   menu.querySelector<HTMLElement>(".menu-item:not(:disabled)")?.focus({ preventScroll: true });

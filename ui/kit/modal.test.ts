@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, test } from "vitest";
 import { button, primaryButton } from "./buttons";
 import { confirmDialog, promptDialog } from "./dialogs";
 import { h } from "./h";
+import { element } from "./test-elements";
 import { openMenu } from "./menu";
 import { openModal } from "./modal";
 import { modalStack } from "./stack";
@@ -18,7 +19,7 @@ const focused = (): string | null | undefined =>
 let opener: HTMLButtonElement;
 beforeEach(() => {
   document.body.replaceChildren();
-  opener = h("button", { id: "opener" }, "open");
+  opener = element("button", { id: "opener" }, "open");
   document.body.append(opener);
   opener.focus();
 });
@@ -27,7 +28,7 @@ afterEach(() => {
 });
 
 describe("initial focus", () => {
-  const field = (): HTMLInputElement => h("input", { type: "text", "aria-label": "field" });
+  const field = () => h("input", { type: "text", "aria-label": "field" });
   test.each([
     ["the autofocus element", () => [field(), button({ label: "marked", autofocus: true })], "marked"],
     ["the first text field", () => [h("input", { type: "checkbox" }), field()], "field"],
@@ -63,9 +64,8 @@ test("Tab and Shift+Tab cycle inside the dialog", () => {
 });
 
 test("Tab in a menu inside the dialog closes it and moves on from its anchor", () => {
-  const anchor = button({ label: "menu" });
-  openModal({ title: "T", closeLabel: "x", body: [anchor, button({ label: "after" })] });
-  openMenu(anchor, [{ label: "item", run: () => {} }]);
+  const modal = openModal({ title: "T", closeLabel: "x", body: [button({ label: "menu" }), button({ label: "after" })] });
+  openMenu(modal.body.querySelector("button")!, [{ label: "item", run: () => {} }]);
   key("Tab");
   expect([floatingOpen(), focused()]).toEqual([false, "after"]);
 });
@@ -87,8 +87,8 @@ test("a popover opened over the dialog from outside it keeps Tab until it closes
 describe("closing", () => {
   test("Escape closes an open menu inside first, then the dialog, and focus goes back", () => {
     let closed = 0;
-    const anchor = button({ label: "menu" });
-    openModal({ title: "T", body: anchor, onClose: () => closed++ });
+    const modal = openModal({ title: "T", body: button({ label: "menu" }), onClose: () => closed++ });
+    const anchor = modal.body.querySelector("button")!;
     openMenu(anchor, [{ label: "item", run: () => {} }]);
     expect(floatingOpen()).toBe(true);
     key("Escape");
@@ -116,10 +116,10 @@ describe("closing", () => {
   });
 
   test("focus returns to the rebuilt opener, else to the return target", () => {
-    const target = h("button", null, "target");
+    const target = element("button", null, "target");
     document.body.append(target);
     const first = openModal({ title: "T", returnTo: target });
-    const rebuilt = h("button", { id: "opener" }, "open again");
+    const rebuilt = element("button", { id: "opener" }, "open again");
     opener.replaceWith(rebuilt);
     first.close();
     expect(document.activeElement).toBe(rebuilt);

@@ -4,6 +4,7 @@ import "./css/modal.css";
 import { t } from "../i18n";
 import { iconButton } from "./buttons";
 import { h, type Child } from "./h";
+import { draw, mount } from "./mount";
 import { icon, type IconName } from "./icons";
 import { closeFloating } from "./floating";
 import { cycleFocus, focusables, liveElement } from "./live";
@@ -33,7 +34,7 @@ export interface ModalOptions {
 
 export interface ModalHandle {
   readonly dialog: HTMLElement;
-  /** The body, for callers that rebuild it in place. */
+  /** The body, a region of its own: callers may draw it again in place. */
   readonly body: HTMLElement;
   /** New texts for the head, e.g. after a language change. */
   retitle(texts: { title: string; description?: string; closeLabel: string }): void;
@@ -74,36 +75,46 @@ export function openModal(opts: ModalOptions): ModalHandle {
   const before = document.activeElement;
   const id = uid("kit-dlg");
   const tone = opts.tone ?? "plain";
-  const closeBtn = iconButton({ icon: "x", label: opts.closeLabel ?? t("close"), size: "sm", onClick: () => entry.close() });
-  const body = h("div", { class: "dialog-body" }, opts.body);
-  const title = h("h2", { class: "dialog-title", id: `${id}-t` }, opts.title);
-  const description = opts.description ? h("p", { class: "dialog-desc", id: `${id}-d` }, opts.description) : null;
-  const dialog = h(
-    "div",
-    {
-      class: ["dialog", opts.class],
-      role: "dialog",
-      "aria-modal": "true",
-      "aria-labelledby": `${id}-t`,
-      "aria-describedby": opts.description ? `${id}-d` : undefined,
-      style: opts.width ? { width: `min(${opts.width}px, calc(100vw - 32px))` } : undefined,
-    },
+  const layer = mount(
     h(
       "div",
-      { class: "dialog-head" },
-      opts.icon && h("div", { class: ["dialog-tile", `tone-${tone}`] }, icon(opts.icon, 16)),
+      { class: "modal-layer", style: { "z-index": `calc(var(--z-modal) + ${modalStack.length})` } },
       h(
         "div",
-        { class: "dialog-titles" },
-        title,
-        description,
+        {
+          class: ["dialog", opts.class],
+          role: "dialog",
+          "aria-modal": "true",
+          "aria-labelledby": `${id}-t`,
+          "aria-describedby": opts.description ? `${id}-d` : undefined,
+          style: opts.width ? { width: `min(${opts.width}px, calc(100vw - 32px))` } : undefined,
+        },
+        h(
+          "div",
+          { class: "dialog-head" },
+          opts.icon && h("div", { class: ["dialog-tile", `tone-${tone}`] }, icon(opts.icon, 16)),
+          h(
+            "div",
+            { class: "dialog-titles" },
+            h("h2", { class: "dialog-title", id: `${id}-t` }, opts.title),
+            opts.description && h("p", { class: "dialog-desc", id: `${id}-d` }, opts.description),
+          ),
+          iconButton({ icon: "x", label: opts.closeLabel ?? t("close"), size: "sm", class: "dialog-close", onClick: () => entry.close() }),
+        ),
+        h("div", { class: "dialog-body" }),
+        opts.actions !== undefined && h("div", { class: "dialog-actions" }),
       ),
-      closeBtn,
     ),
-    body,
-    opts.actions !== undefined && h("div", { class: "dialog-actions" }, opts.actions),
   );
-  const layer = h("div", { class: "modal-layer", style: { "z-index": `calc(var(--z-modal) + ${modalStack.length})` } }, dialog);
+  const dialog = layer.querySelector<HTMLElement>(".dialog")!;
+  const body = dialog.querySelector<HTMLElement>(".dialog-body")!;
+  const title = dialog.querySelector<HTMLElement>(".dialog-title")!;
+  const description = dialog.querySelector<HTMLElement>(".dialog-desc");
+  const closeBtn = dialog.querySelector<HTMLElement>(".dialog-close")!;
+  // Body and actions are regions of their own, so callers can draw them again in place.
+  draw(body, opts.body);
+  const actions = dialog.querySelector(".dialog-actions");
+  if (actions) draw(actions, opts.actions);
   layer.addEventListener("pointerdown", (e) => {
     if (e.target === layer && topModal() === entry) entry.close();
   });

@@ -2,6 +2,8 @@
 import { beforeEach, describe, expect, test, vi } from "vitest";
 import { scrubField, type ScrubOptions } from "./scrub";
 import { sliderEntry, sliderRow } from "./slider";
+import { h } from "./h";
+import { mount } from "./mount";
 
 beforeEach(() => document.body.replaceChildren());
 
@@ -28,7 +30,7 @@ describe("slider box entry", () => {
 
   test("the box shows and reports the value, reverts what is not a number, and Escape reverts", () => {
     const onChange = vi.fn();
-    const row = sliderRow({ label: "Delay", min: 0, max: 100, value: 40, onChange });
+    const row = mount(sliderRow({ label: "Delay", min: 0, max: 100, value: 40, onChange }));
     document.body.append(row);
     const box = row.querySelector<HTMLInputElement>(".num-input")!;
     const range = row.querySelector<HTMLInputElement>("input[type=range]")!;
@@ -39,6 +41,7 @@ describe("slider box entry", () => {
     };
     type("12,5");
     expect([box.value, range.value, onChange.mock.calls]).toEqual(["13", "13", [[13]]]);
+    expect(document.activeElement).not.toBe(box);
     type("abc");
     expect(box.value).toBe("13");
     type("70", "Escape");
@@ -52,7 +55,7 @@ describe("scrub field", () => {
   function field(extra: Partial<ScrubOptions> = {}) {
     let value = 10;
     const calls: string[] = [];
-    const el = scrubField({
+    const el = mount(scrubField({
       label: "X",
       get: () => value,
       set: (v) => {
@@ -62,7 +65,7 @@ describe("scrub field", () => {
       begin: () => calls.push("begin"),
       commit: () => calls.push("commit"),
       ...extra,
-    });
+    }));
     document.body.append(el);
     const input = el.querySelector("input")!;
     return { input, calls, value: () => value };
@@ -124,6 +127,18 @@ describe("scrub field", () => {
     expect(f.calls.filter((c) => c === "begin")).toHaveLength(3);
   });
 
+  test("Enter applies once and hands the focus to the field's row: the leave that follows applies nothing more", () => {
+    const set = vi.fn();
+    // Drawn before the change: get() reads the value of its render until the next one.
+    const row = mount(h("div", { class: "row", tabIndex: -1 }, scrubField({ label: "X", get: () => 10, set })));
+    document.body.append(row);
+    const input = row.querySelector("input")!;
+    input.focus();
+    input.value = "123";
+    press(input, "Enter");
+    expect([set.mock.calls, document.activeElement]).toEqual([[[123]], row]);
+  });
+
   test("a change of 0.000001 or less is not applied; leaving the field applies", () => {
     const f = field();
     f.input.focus();
@@ -138,7 +153,7 @@ describe("scrub field", () => {
   });
 
   test("the read-only form shows the value only", () => {
-    const el = scrubField({ label: "X", get: () => 2.5, set: () => {}, readOnly: true });
+    const el = mount(scrubField({ label: "X", get: () => 2.5, set: () => {}, readOnly: true }));
     expect([el.querySelector("input"), el.textContent]).toEqual([null, "X2.5"]);
   });
 });

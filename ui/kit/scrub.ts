@@ -1,8 +1,9 @@
 // Drag-to-scrub number field: drag sideways to change the value, or click to type it.
 import "./css/controls.css";
-import { h } from "./h";
+import { draftOf, setDraft } from "./drafts";
+import { h, type El } from "./h";
+import { leaveField } from "./leave-field";
 import { clamp, parseDecimal, showDecimal, tidy } from "./number";
-import { rebuilding } from "./rebuild";
 
 export interface ScrubOptions {
   label: string;
@@ -19,11 +20,14 @@ export interface ScrubOptions {
   decimals?: number;
   /** Shows the value only. */
   readOnly?: boolean;
-  keep?: string;
+  control?: string;
   title?: string;
 }
 
 const SCRUB_THRESHOLD_PX = 3;
+
+/** Fields that Enter or Escape has dealt with: the leave that follows has nothing to apply. */
+const settled = new WeakSet<HTMLInputElement>();
 const EPSILON = 0.000001;
 
 /** The value a drag of `dx` px gives: two pixels per step, ×0.1 with Shift, ×10 with Ctrl. */
@@ -37,10 +41,10 @@ export function scrubValue(
   return clamp(tidy(start + Math.round(dx / 2) * o.step * factor), o.min, o.max);
 }
 
-export function scrubField(opts: ScrubOptions): HTMLElement {
+export function scrubField(opts: ScrubOptions): El {
   const o = { min: opts.min ?? -100_000, max: opts.max ?? 100_000, step: opts.step ?? 1 };
   const show = (v: number): string => showDecimal(v, opts.decimals ?? 1);
-  const parts = (value: HTMLElement): HTMLElement =>
+  const parts = (value: El): El =>
     h(
       "div",
       { class: ["scrub", opts.readOnly && "readonly"], title: opts.title },
@@ -50,15 +54,18 @@ export function scrubField(opts: ScrubOptions): HTMLElement {
     );
   if (opts.readOnly) return parts(h("span", { class: "scrub-value" }, show(opts.get())));
 
-  let skipBlur = false;
+  const name = opts.control;
+  const forget = (): void => {
+    if (name) setDraft(name, null);
+  };
 
   /** Applies a typed value: only a real change reaches the caller. */
-  const apply = (typed: number | null, keepSelected = false): void => {
+  const apply = (input: HTMLInputElement, typed: number | null, keepSelected = false): void => {
     const current = opts.get();
     const next = typed === null ? current : clamp(typed, o.min, o.max);
     const changed = Math.abs(next - current) > EPSILON;
     input.value = show(changed ? next : current);
-    // Selected before the caller hears of it, so a rebuild it causes carries the selection over.
+    forget();
     if (keepSelected) input.select();
     if (!changed) return;
     opts.begin?.();
@@ -66,32 +73,36 @@ export function scrubField(opts: ScrubOptions): HTMLElement {
     opts.commit?.();
   };
 
-  const onKey = (e: KeyboardEvent): void => {
+  const onKey = (e: KeyboardEvent & { currentTarget: HTMLInputElement }): void => {
+    const input = e.currentTarget;
     if (e.key === "Enter") {
       e.preventDefault();
-      apply(parseDecimal(input.value));
-      input.blur();
+      apply(input, parseDecimal(input.value));
+      settled.add(input);
+      leaveField(input);
     } else if (e.key === "Escape") {
       e.preventDefault();
       input.value = show(opts.get());
-      skipBlur = true;
-      input.blur();
+      forget();
+      settled.add(input);
+      leaveField(input);
     } else if (e.key === "ArrowUp" || e.key === "ArrowDown") {
       e.preventDefault();
       const steps = (e.key === "ArrowUp" ? 1 : -1) * (e.shiftKey ? 10 : 1);
-      apply(tidy((parseDecimal(input.value) ?? opts.get()) + steps * o.step), true);
+      apply(input, tidy((parseDecimal(input.value) ?? opts.get()) + steps * o.step), true);
     }
   };
 
-  const onBlur = (): void => {
-    if (skipBlur) {
-      skipBlur = false;
-      return;
-    }
-    if (!rebuilding() && input.isConnected) apply(parseDecimal(input.value));
+  // Leaving applies what was typed; Enter and Escape have dealt with it already.
+  const onBlur = (e: FocusEvent & { currentTarget: HTMLInputElement }): void => {
+    const input = e.currentTarget;
+    if (settled.delete(input)) return;
+    if (input.value !== show(opts.get())) apply(input, parseDecimal(input.value));
+    else forget();
   };
 
-  const onPress = (down: PointerEvent): void => {
+  const onPress = (down: PointerEvent & { currentTarget: HTMLInputElement }): void => {
+    const input = down.currentTarget;
     // While the text is being edited the pointer places the caret as usual.
     if (down.button !== 0 || input.ownerDocument.activeElement === input) return;
     down.preventDefault();
@@ -134,13 +145,19 @@ export function scrubField(opts: ScrubOptions): HTMLElement {
     type: "text",
     class: "scrub-input",
     inputMode: "decimal",
-    value: show(opts.get()),
+    value: (name && draftOf(name)) ?? show(opts.get()),
     spellcheck: false,
     autocomplete: "off",
     "aria-label": opts.label,
-    "data-keep": opts.keep,
-    "data-draft": true,
-    on: { keydown: onKey, blur: onBlur, pointerdown: onPress },
+    "data-control": name,
+    on: {
+      keydown: onKey,
+      blur: onBlur,
+      pointerdown: onPress,
+      input: (e) => {
+        if (name) setDraft(name, e.currentTarget.value);
+      },
+    },
   });
   return parts(input);
 }

@@ -1,21 +1,21 @@
 // A search or filter field: a search icon, spell checking and completion off, and
 // Escape clearing a non-empty text without going further.
 import "./css/controls.css";
-import { h } from "./h";
+import { h, type El } from "./h";
 import { icon } from "./icons";
 
 export interface SearchFieldOptions {
   value: string;
   placeholder: string;
-  /** Stable name that keeps focus and selection across rebuilds. */
-  keep: string;
+  /** Names the field (data-control), for focus moves and tests. */
+  control: string;
   onInput: (text: string) => void;
   onKeyDown?: (e: KeyboardEvent) => void;
   class?: string;
 }
 
-export function searchField(opts: SearchFieldOptions): HTMLElement {
-  const input: HTMLInputElement = h("input", {
+export function searchField(opts: SearchFieldOptions): El {
+  const input = h("input", {
     type: "search",
     class: "field search-input",
     value: opts.value,
@@ -23,11 +23,11 @@ export function searchField(opts: SearchFieldOptions): HTMLElement {
     spellcheck: false,
     autocomplete: "off",
     "aria-label": opts.placeholder,
-    "data-keep": opts.keep,
+    "data-control": opts.control,
     on: {
-      input: () => opts.onInput(input.value),
+      input: (e) => opts.onInput(e.currentTarget.value),
       keydown: (e) => {
-        if (e.key === "Escape" && input.value !== "") {
+        if (e.key === "Escape" && e.currentTarget.value !== "") {
           e.preventDefault();
           e.stopPropagation();
           opts.onInput("");

@@ -1,7 +1,7 @@
 // Segmented control: mutually exclusive buttons, one of them current.
 import "./css/controls.css";
 import { disabledReason, isDisabled, type Disabled } from "./buttons";
-import { h } from "./h";
+import { h, type El } from "./h";
 import { icon, type IconName } from "./icons";
 
 export interface SegmentItem<V extends string> {
@@ -22,8 +22,8 @@ export interface SegmentedOptions<V extends string> {
   full?: boolean;
   /** Accessible name of the group. */
   label?: string;
-  /** Each button keeps focus across rebuilds as `${keep}:${value}`. */
-  keep?: string;
+  /** Each button is named `${control}:${value}`. */
+  control?: string;
 }
 
 function onArrow(group: HTMLElement, e: KeyboardEvent): void {
@@ -36,14 +36,14 @@ function onArrow(group: HTMLElement, e: KeyboardEvent): void {
   buttons[(at + step + buttons.length) % buttons.length]!.focus();
 }
 
-export function segmented<V extends string>(opts: SegmentedOptions<V>): HTMLElement {
-  const group: HTMLElement = h(
+export function segmented<V extends string>(opts: SegmentedOptions<V>): El {
+  return h(
     "div",
     {
       class: ["seg", `seg-${opts.kind ?? "form"}`, opts.size && `seg-${opts.size}`, opts.full && "seg-full"],
       role: "group",
       "aria-label": opts.label,
-      on: { keydown: (e) => onArrow(group, e) },
+      on: { keydown: (e) => onArrow(e.currentTarget, e) },
     },
     opts.items.map((item) => {
       const current = item.value === opts.value;
@@ -55,7 +55,8 @@ export function segmented<V extends string>(opts: SegmentedOptions<V>): HTMLElem
           "aria-pressed": current,
           title: disabledReason(item.disabled) ?? item.title,
           disabled: isDisabled(item.disabled),
-          "data-keep": opts.keep && `${opts.keep}:${item.value}`,
+          "data-control": opts.control && `${opts.control}:${item.value}`,
+          key: item.value,
           on: {
             click: () => {
               if (!current) opts.onChange(item.value);
@@ -67,5 +68,4 @@ export function segmented<V extends string>(opts: SegmentedOptions<V>): HTMLElem
       );
     }),
   );
-  return group;
 }

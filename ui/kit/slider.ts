@@ -1,8 +1,8 @@
 // Slider row: label, range slider and a number box (with an optional unit).
 import "./css/controls.css";
-import { h } from "./h";
+import { h, type El } from "./h";
+import { leaveField } from "./leave-field";
 import { parseDecimal, showDecimal, snapToStep, stepDecimals } from "./number";
-import { rebuilding } from "./rebuild";
 import { uid } from "./uid";
 
 export interface SliderOptions {
@@ -12,13 +12,13 @@ export interface SliderOptions {
   step?: number;
   value: number;
   unit?: string;
-  /** Each value while the slider is dragged. */
-  onInput?: (value: number) => void;
+  /** Each value while the slider is dragged, with the slider. */
+  onInput?: (value: number, slider: HTMLInputElement) => void;
   /** The final value: on release, or a number typed into the box. */
   onChange: (value: number) => void;
   disabled?: boolean;
-  /** Stable name: the slider keeps `${keep}`, the box `${keep}:box`. */
-  keep?: string;
+  /** Names the controls: the slider `${control}`, the box `${control}:box`. */
+  control?: string;
 }
 
 /**
@@ -30,12 +30,21 @@ export function sliderEntry(text: string, opts: Pick<SliderOptions, "min" | "max
   return typed === null ? null : snapToStep(typed, opts.min, opts.max, opts.step ?? 1);
 }
 
-export function sliderRow(opts: SliderOptions): HTMLElement {
+export function sliderRow(opts: SliderOptions): El {
   const step = opts.step ?? 1;
   const show = (v: number): string => showDecimal(v, stepDecimals(step));
-  let value = opts.value;
   const fill = (v: number): string => `${((v - opts.min) / (opts.max - opts.min || 1)) * 100}%`;
-  const id = uid("kit-slider");
+  const id = opts.control ? `kit-slider-${opts.control}` : uid("kit-slider");
+  const parts = (from: Element) => {
+    const row = from.closest(".slider-row")!;
+    return { range: row.querySelector<HTMLInputElement>("input.slider")!, box: row.querySelector<HTMLInputElement>("input.num-input")! };
+  };
+  // While dragging, the row follows the thumb before the caller hears of it.
+  const follow = (range: HTMLInputElement, box: HTMLInputElement, v: number): void => {
+    range.value = String(v);
+    range.style.setProperty("--fill", fill(v));
+    box.value = show(v);
+  };
 
   const range = h("input", {
     type: "range",
@@ -44,52 +53,51 @@ export function sliderRow(opts: SliderOptions): HTMLElement {
     min: String(opts.min),
     max: String(opts.max),
     step: String(step),
-    value: String(value),
+    value: String(opts.value),
     disabled: !!opts.disabled,
-    style: { "--fill": fill(value) },
-    "data-keep": opts.keep,
+    style: { "--fill": fill(opts.value) },
+    "data-control": opts.control,
     on: {
-      input: () => {
-        value = Number(range.value);
-        range.style.setProperty("--fill", fill(value));
-        box.value = show(value);
-        opts.onInput?.(value);
+      input: (e) => {
+        const { range, box } = parts(e.currentTarget);
+        const v = Number(range.value);
+        follow(range, box, v);
+        opts.onInput?.(v, range);
       },
-      change: () => opts.onChange(Number(range.value)),
+      change: (e) => opts.onChange(Number(e.currentTarget.value)),
     },
   });
 
-  const commit = (): void => {
-    if (rebuilding() || box.value === show(value)) return;
+  // The slider holds the value the row last took, reported or not drawn again yet.
+  const commit = (box: HTMLInputElement): void => {
+    const { range } = parts(box);
+    const current = Number(range.value);
+    if (box.value === show(current)) return;
     const entered = sliderEntry(box.value, opts);
-    if (entered !== null) {
-      value = entered;
-      range.value = String(value);
-      range.style.setProperty("--fill", fill(value));
-    }
-    box.value = show(value);
-    if (entered !== null) opts.onChange(value);
+    follow(range, box, entered ?? current);
+    if (entered !== null) opts.onChange(entered);
   };
 
   const box = h("input", {
     type: "text",
     class: "num-input",
     inputMode: "decimal",
-    value: show(value),
+    value: show(opts.value),
     disabled: !!opts.disabled,
     spellcheck: false,
     "aria-label": opts.label,
-    "data-keep": opts.keep && `${opts.keep}:box`,
-    "data-draft": true,
+    "data-control": opts.control && `${opts.control}:box`,
     on: {
-      change: commit,
+      change: (e) => commit(e.currentTarget),
       keydown: (e) => {
+        const box = e.currentTarget;
         if (e.key === "Enter") {
           e.preventDefault();
-          commit();
+          commit(box);
+          leaveField(box);
         } else if (e.key === "Escape") {
           e.preventDefault();
-          box.value = show(value);
+          box.value = show(Number(parts(box).range.value));
           box.blur();
         }
       },

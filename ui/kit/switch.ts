@@ -1,7 +1,7 @@
 // Switch: a checkbox with the switch role, drawn as a 30 × 17 px track.
 import "./css/controls.css";
 import { disabledReason, isDisabled, type Disabled } from "./buttons";
-import { h } from "./h";
+import { h, type El } from "./h";
 
 export interface SwitchOptions {
   checked: boolean;
@@ -10,23 +10,24 @@ export interface SwitchOptions {
   showLabel?: boolean;
   onChange: (checked: boolean) => void;
   disabled?: Disabled;
-  keep?: string;
+  control?: string;
 }
 
-export function toggleSwitch(opts: SwitchOptions): HTMLLabelElement {
+export function toggleSwitch(opts: SwitchOptions): El {
   const shown = opts.showLabel ?? true;
+  const disabled = isDisabled(opts.disabled);
   const input = h("input", {
     type: "checkbox",
     role: "switch",
     checked: opts.checked,
-    disabled: isDisabled(opts.disabled),
+    disabled,
     "aria-label": shown ? undefined : opts.label,
-    "data-keep": opts.keep,
-    on: { change: () => opts.onChange(input.checked) },
+    "data-control": opts.control,
+    on: { change: (e) => opts.onChange(e.currentTarget.checked) },
   });
   return h(
     "label",
-    { class: ["switch", input.disabled && "disabled"], title: disabledReason(opts.disabled) },
+    { class: ["switch", disabled && "disabled"], title: disabledReason(opts.disabled) },
     input,
     h("span", { class: "switch-track", "aria-hidden": "true" }),
     shown && h("span", { class: "switch-label" }, opts.label),

@@ -3,6 +3,7 @@
 // condition does: it is withdrawn for good the moment that condition fails.
 import "./css/toast.css";
 import { button } from "./buttons";
+import { mount } from "./mount";
 import { h } from "./h";
 import { icon, type IconName } from "./icons";
 import { motionMs } from "./motion";
@@ -93,7 +94,7 @@ export class Toaster {
     if (!entry) return;
     const { tone } = entry.opts;
     const { action } = entry;
-    const el = h(
+    const el: HTMLElement = mount(h(
       "div",
       {
         class: ["toast", tone && `toast-${tone}`],
@@ -111,7 +112,7 @@ export class Toaster {
             this.pause(entry);
           },
           focusout: (e) => {
-            if (el.contains(e.relatedTarget as Node | null)) return;
+            if (e.currentTarget.contains(e.relatedTarget as Node | null)) return;
             entry.focused = false;
             if (!entry.hovered) this.arm(entry, AFTER_FOCUS_MS);
           },
@@ -124,9 +125,9 @@ export class Toaster {
       },
       icon(entry.opts.icon ?? (tone ? toneIcons[tone] : "info")),
       h("span", { class: "toast-msg" }, entry.message),
-    );
+    ));
     if (action) {
-      entry.actionEl = button({
+      entry.actionEl = mount<HTMLButtonElement>(button({
         label: action.label,
         variant: "accent",
         size: "xs",
@@ -142,7 +143,7 @@ export class Toaster {
             this.dismiss(entry);
           }
         },
-      });
+      }));
       el.append(entry.actionEl);
     }
     entry.el = el;
@@ -216,7 +217,8 @@ export class Toaster {
 function toastColumn(): HTMLElement {
   let column = document.getElementById("toasts");
   if (!column) {
-    column = h("div", { id: "toasts" });
+    column = document.createElement("div");
+    column.id = "toasts";
     document.body.append(column);
   }
   if (!column.hasAttribute("aria-live")) {

@@ -35,7 +35,8 @@ export interface Store extends StoreOperations {
 
   subscribe(listener: Listener): () => void;
   onDeviceChange(listener: Listener): () => void;
-  setUi(patch: Partial<UiState>): void;
+  /** `quiet`: nothing is drawn for it (what it holds is on screen already, like a draft being typed). */
+  setUi(patch: Partial<UiState>, options?: { quiet?: boolean }): void;
   refresh(): void;
 
   profile(): Profile;
@@ -158,9 +159,9 @@ export function createStore({ saveConfig, onSaveError, now = Date.now, timers = 
       deviceListeners.add(listener);
       return () => void deviceListeners.delete(listener);
     },
-    setUi(patch) {
+    setUi(patch, options) {
       select(patch);
-      notifyAll(listeners);
+      if (!options?.quiet) notifyAll(listeners);
     },
     refresh: () => notifyAll(listeners),
 

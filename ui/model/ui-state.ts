@@ -19,11 +19,13 @@ export interface UiState {
    * could not be read, or, with what it changed, before the repaired configuration is saved.
    */
   keptFiles: ReadonlyArray<{ file: string; keptAs: string; repaired?: readonly ConfigLoss[] }>;
+  /** Text typed into a field and not yet applied, by the field's name (which names its subject too). */
+  drafts: Readonly<Record<string, string>>;
 }
 
 export function startUi(): UiState {
   return {
     ws: "assign", layer: "primary", selBtn: null, selMacro: null, selProfile: null,
-    btnQuery: "", macroQuery: "", openCat: null, foldedGroups: [], keptFiles: [],
+    btnQuery: "", macroQuery: "", openCat: null, foldedGroups: [], keptFiles: [], drafts: {},
   };
 }

@@ -1,7 +1,7 @@
 // Banners at the top of the stage: files kept aside unread, the maker's program running,
 // and unwritten changes while writing to the mouse is off.
 import { t } from "../i18n";
-import { button, confirmDialog, h, icon, type Child } from "../kit";
+import { button, confirmDialog, h, icon, type Child , type El } from "../kit";
 import type { ShellContext } from "../views/shell-context";
 import { keptFileBanners } from "./kept-files";
 import type { Banner } from "../views/plug";
@@ -35,7 +35,7 @@ export function shellBanners(ctx: ShellContext): Banner[] {
   return banners;
 }
 
-function bannerElement(banner: Banner): HTMLElement {
+function bannerElement(banner: Banner): El {
   const { action } = banner;
   return h(
     "div",
@@ -52,7 +52,7 @@ function bannerElement(banner: Banner): HTMLElement {
         label: action.label,
         size: "xs",
         variant: banner.tone === "danger" ? "danger" : "warning",
-        keep: `banner:${banner.id}`,
+        control: `banner:${banner.id}`,
         onClick: (e) => action.run(e.currentTarget as HTMLElement),
       }),
   );
@@ -76,7 +76,7 @@ export function placeToasts(toasts: HTMLElement, column: HTMLElement | null, sta
 }
 
 /** The column of banners with the workspace's note under them, or nothing when both are absent. */
-export function bannerColumn(banners: readonly Banner[], note: Child = null): HTMLElement | null {
+export function bannerColumn(banners: readonly Banner[], note: Child = null): El | null {
   const noted = note !== null && note !== undefined && note !== false;
   return banners.length === 0 && !noted ? null : h("div", { class: "banners" }, banners.map(bannerElement), note);
 }

@@ -29,6 +29,8 @@ afterEach(async () => {
 });
 
 const syncText = () => document.querySelector(".sb-sync-text")?.textContent;
+/** A store change is drawn at the next animation frame. */
+const nextFrame = () => settle(20);
 
 async function started(): Promise<Shell> {
   const booting = boot(PLUGS, document, host.access);
@@ -67,14 +69,15 @@ describe("boot", () => {
   it("follows a language change: a full render and the host told", async () => {
     await started();
     setLang("fr");
+    await nextFrame();
     expect(host.commands("set_ui_lang")).toEqual([{ lang: "en" }, { lang: "fr" }]);
-    expect(document.querySelector("[data-keep='tab:profiles'] .ctx-tab-label")?.textContent).toBe("Profils");
+    expect(document.querySelector("[data-control='tab:profiles'] .ctx-tab-label")?.textContent).toBe("Profils");
   });
 
   it("warns of a low battery through the dongle", async () => {
     await started();
     host.emit("device-status", { connected: true, via: "dongle", battery: 15 });
-    await settle(0);
+    await nextFrame();
     expect(toasts.at(-1)).toBe("Mouse battery low: 15 %");
     expect(document.querySelector(".tb-battery.low")?.textContent).toBe("15 %");
   });

@@ -2,7 +2,7 @@
 // the host's events and the update check.
 import { createAccess, hostBridge, pageStorage, type Access } from "../access";
 import { bootLanguage, lang, onLangChange, setKeyboardLayout, t, type LangEnvironment } from "../i18n";
-import { emptyState, installIcons, toast } from "../kit";
+import { draw, emptyState, installIcons, keepDraftsIn, toast } from "../kit";
 import { createStore } from "../model";
 import { errorText } from "../shared/error-text";
 import { createSyncEngine, failureText, startAutoSwitch } from "../sync";
@@ -59,7 +59,7 @@ export async function boot(plugs: Plugs, doc: Document = document, access: Acces
   const showKeptFiles = listenKeptFiles(access);
   // Without the stored configuration nothing may start: the first save would replace it.
   const stored = await access.loadConfig().catch((error: unknown) => {
-    sk.stage.replaceChildren(emptyState({ icon: "warn", title: t("err.start"), text: failureText(errorText(error)) }));
+    draw(sk.stage, emptyState({ icon: "warn", title: t("err.start"), text: failureText(errorText(error)) }));
     throw error;
   });
   // Set when a stored file the page could not use whole cannot be kept aside.
@@ -81,9 +81,18 @@ export async function boot(plugs: Plugs, doc: Document = document, access: Acces
   installShortcuts(doc, store, actions);
   installFileDrop(doc, actions.importFiles);
 
+  keepDraftsIn({
+    read: (name) => store.ui.drafts[name],
+    write: (name, text) => {
+      const { [name]: _, ...others } = store.ui.drafts;
+      if (text === null && _ === undefined) return;
+      // The field shows what is typed already: a draft draws nothing.
+      store.setUi({ drafts: text === null ? others : { ...others, [name]: text } }, { quiet: true });
+    },
+  });
   const renderer = createRenderer(sk, ctx, actions, plugs);
-  store.subscribe(renderer.render);
-  onLangChange(renderer.render);
+  store.subscribe(renderer.schedule);
+  onLangChange(renderer.schedule);
   sync.onState(renderer.renderStatusBar);
   updater.subscribe(renderer.renderUpdatePill);
   renderer.render();

@@ -1,7 +1,7 @@
 // The context bar: workspace tabs, the Layer tools in Assignment, Undo/Redo and the
 // profile button.
 import { t } from "../i18n";
-import { h, icon, iconButton, keyCap, rebuild, segmented } from "../kit";
+import { h, icon, iconButton, keyCap, draw, segmented , type El } from "../kit";
 import type { Layer } from "../formats";
 import type { ShellActions } from "./actions";
 import type { ShellContext } from "../views/shell-context";
@@ -18,7 +18,7 @@ function onTabArrow(list: HTMLElement, e: KeyboardEvent): void {
   tabs[(at + (e.key === "ArrowRight" ? 1 : -1) + tabs.length) % tabs.length]!.focus();
 }
 
-function modes(ctx: ShellContext, actions: ShellActions): HTMLElement[] {
+function modes(ctx: ShellContext, actions: ShellActions): El[] {
   const current = ctx.store.ui.ws;
   return WORKSPACES.map(({ ws, label, icon: name, key }) => {
     const selected = ws === current;
@@ -31,7 +31,7 @@ function modes(ctx: ShellContext, actions: ShellActions): HTMLElement[] {
         "aria-selected": selected,
         tabIndex: selected ? 0 : -1,
         title: `${t(label)} (${key})`,
-        "data-keep": `tab:${ws}`,
+        "data-control": `tab:${ws}`,
         on: { click: () => actions.switchWorkspace(ws) },
       },
       icon(name),
@@ -41,14 +41,14 @@ function modes(ctx: ShellContext, actions: ShellActions): HTMLElement[] {
   });
 }
 
-function tools(ctx: ShellContext, actions: ShellActions): HTMLElement[] {
+function tools(ctx: ShellContext, actions: ShellActions): El[] {
   if (ctx.store.ui.ws !== "assign") return [];
   return [
     h("span", { class: "ctx-layer-label" }, t("ctx.layer")),
     segmented<Layer>({
       kind: "nav",
       label: t("ctx.layer"),
-      keep: "layer",
+      control: "layer",
       value: ctx.store.ui.layer,
       onChange: actions.setLayer,
       items: [
@@ -59,27 +59,27 @@ function tools(ctx: ShellContext, actions: ShellActions): HTMLElement[] {
   ];
 }
 
-function right(ctx: ShellContext, actions: ShellActions): HTMLElement[] {
+function right(ctx: ShellContext, actions: ShellActions): El[] {
   const { store } = ctx;
-  const profileButton: HTMLButtonElement = h(
+  const profileButton = h(
     "button",
     {
       type: "button",
       id: "ctx-profile",
-      "data-keep": "ctx-profile",
+      "data-control": "ctx-profile",
       class: "ctx-profile",
       title: t("ctx.profile"),
       "aria-haspopup": "menu",
       "aria-expanded": false,
-      on: { click: () => openProfileMenu(profileButton, ctx) },
+      on: { click: (e) => openProfileMenu(e.currentTarget, ctx) },
     },
     icon("profile"),
     h("span", { class: "ctx-profile-name" }, store.profile().name),
     icon("down", 12),
   );
   return [
-    iconButton({ icon: "undo", label: t("ctx.undo"), disabled: !store.canUndo(), onClick: actions.undo, keep: "ctx-undo" }),
-    iconButton({ icon: "redo", label: t("ctx.redo"), disabled: !store.canRedo(), onClick: actions.redo, keep: "ctx-redo" }),
+    iconButton({ icon: "undo", label: t("ctx.undo"), disabled: !store.canUndo(), onClick: actions.undo, control: "ctx-undo" }),
+    iconButton({ icon: "redo", label: t("ctx.redo"), disabled: !store.canRedo(), onClick: actions.redo, control: "ctx-redo" }),
     h("span", { class: "ctx-sep", "aria-hidden": "true" }),
     profileButton,
   ];
@@ -92,7 +92,7 @@ export function wireContextBar(sk: Skeleton): void {
 }
 
 export function renderContextBar(sk: Skeleton, ctx: ShellContext, actions: ShellActions): void {
-  rebuild(sk["ctx-modes"], modes(ctx, actions));
-  rebuild(sk["ctx-tools"], tools(ctx, actions));
-  rebuild(sk["ctx-right"], right(ctx, actions));
+  draw(sk["ctx-modes"], modes(ctx, actions));
+  draw(sk["ctx-tools"], tools(ctx, actions));
+  draw(sk["ctx-right"], right(ctx, actions));
 }

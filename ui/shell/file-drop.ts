@@ -4,11 +4,11 @@
 // goes there.
 import "./css/file-drop.css";
 import { t } from "../i18n";
-import { h, icon, isTyping } from "../kit";
+import { h, icon, isTyping, mount, type El } from "../kit";
 
 const carriesFiles = (e: DragEvent): boolean => e.dataTransfer?.types.includes("Files") ?? false;
 
-function dropOverlay(): HTMLElement {
+function dropOverlay(): El {
   const kind = (name: "macro" | "profile", text: string) => h("li", {}, icon(name), h("span", {}, text));
   return h(
     "div",
@@ -35,7 +35,7 @@ export function installFileDrop(doc: Document, onFiles: (files: File[]) => void)
     if (carriesFiles(e)) {
       e.preventDefault();
       e.dataTransfer!.dropEffect = "copy";
-      if (!overlay) doc.body.append((overlay = dropOverlay()));
+      if (!overlay) doc.body.append((overlay = mount(dropOverlay())));
     } else if (!isTyping(e.target)) {
       e.preventDefault();
       if (e.dataTransfer) e.dataTransfer.dropEffect = "none";

@@ -100,17 +100,17 @@ describe("title bar", () => {
 describe("context bar", () => {
   it("shows a tab per workspace with its key, and the Layer tools only in Assignment", () => {
     expect([...document.querySelectorAll("[role='tab']")].map(text)).toEqual(["AssignmentF1", "MacrosF2", "ProfilesF3", "TestF4"]);
-    expect($("[role='tab'][aria-selected='true']")!.dataset.keep).toBe("tab:assign");
-    $<HTMLButtonElement>("[data-keep='layer:shift']")!.click();
+    expect($("[role='tab'][aria-selected='true']")!.dataset.control).toBe("tab:assign");
+    $<HTMLButtonElement>("[data-control='layer:shift']")!.click();
     expect(ctx.store.ui.layer).toBe("shift");
-    $<HTMLButtonElement>("[data-keep='tab:macros']")!.click();
+    $<HTMLButtonElement>("[data-control='tab:macros']")!.click();
     expect(ctx.store.ui.ws).toBe("macros");
     expect($("#ctx-tools")!.children).toHaveLength(0);
   });
 
   it("undoes and redoes with their toasts, and disables what cannot be done", async () => {
-    const undo = () => $<HTMLButtonElement>("[data-keep='ctx-undo']")!;
-    const redo = () => $<HTMLButtonElement>("[data-keep='ctx-redo']")!;
+    const undo = () => $<HTMLButtonElement>("[data-control='ctx-undo']")!;
+    const redo = () => $<HTMLButtonElement>("[data-control='ctx-redo']")!;
     expect([undo().disabled, redo().disabled]).toEqual([true, true]);
     ctx.store.renameProfile(ctx.store.profile().id, "Aim");
     undo().click();

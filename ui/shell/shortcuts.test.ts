@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { closeFloating, floatingOpen, h, openMenu, openModal } from "../kit";
+import { element } from "../kit/test-elements";
 import type { ShellActions } from "./actions";
 import { installShortcuts } from "./shortcuts";
 import { testContext, type TestContext } from "./test-shell";
@@ -18,9 +19,9 @@ beforeEach(() => {
   };
   remove = installShortcuts(document, ctx.store, actions as unknown as ShellActions);
   targets.body = document.body;
-  targets.field = h("input", { type: "text" });
-  targets.checkbox = h("input", { type: "checkbox" });
-  targets.button = h("button", null, "b");
+  targets.field = element("input", { type: "text" });
+  targets.checkbox = element("input", { type: "checkbox" });
+  targets.button = element("button", null, "b");
   document.body.replaceChildren(targets.field, targets.checkbox, targets.button);
 });
 afterEach(() => {

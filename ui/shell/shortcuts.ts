@@ -21,6 +21,9 @@ export function handleShortcut(e: KeyboardEvent, store: Store, actions: ShellAct
 
   const ws = e.ctrlKey || e.altKey || e.metaKey || e.shiftKey ? undefined : workspaceOfKey(e.key);
   if (ws) {
+    // A field of the work area goes with the workspace: leaving it first lets it apply
+    // what it holds, as any other leave would. A field elsewhere keeps the focus.
+    if (typing && e.target instanceof HTMLElement && e.target.closest("#work")) e.target.blur();
     actions.switchWorkspace(ws);
     return true;
   }

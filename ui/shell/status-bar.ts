@@ -1,7 +1,7 @@
 // The status bar: the mouse, the sync pill, kept slots, the last save, then the active
 // profile, the automatic switch, the library, the battery, the version and the link.
 import { formatTime, t } from "../i18n";
-import { h, rebuild, statusDot, type Child } from "../kit";
+import { draw, h, statusDot, type Child , type El } from "../kit";
 import { APP_VERSION } from "../shared/version";
 import { batteryFacts } from "./battery";
 import type { ShellContext } from "../views/shell-context";
@@ -20,13 +20,13 @@ const name = (text: string) => h("b", { class: "sb-name", title: text }, text);
 const PROFILE_NAME_KEPT = 12;
 
 /** The profile's name gives way down to its first characters and an ellipsis (the box's floor). */
-function profileName(text: string): HTMLElement {
+function profileName(text: string): El {
   const chars = Array.from(text);
   const floor = chars.length > PROFILE_NAME_KEPT ? chars.slice(0, PROFILE_NAME_KEPT).join("") + "…" : text;
   return h("span", { class: "sb-name-box", "data-floor": floor, "data-full": text }, name(text));
 }
 
-function devicePill({ device }: ShellContext["sync"]): HTMLElement {
+function devicePill({ device }: ShellContext["sync"]): El {
   // Away, the link of the last report would be stale: only the name is shown.
   const link = !device.connected ? null : device.simulated ? t("sb.sim") : device.via === "dongle" ? "2.4 GHz" : t("sb.connected");
   return item(
@@ -71,7 +71,7 @@ function items(ctx: ShellContext, options: OptionsView | null): Child[] {
         type: "button",
         class: "sb-version",
         title: t("upd.check"),
-        "data-keep": "sb-version",
+        "data-control": "sb-version",
         on: { click: () => options?.checkForUpdate(ctx) },
       },
       "v",
@@ -82,7 +82,7 @@ function items(ctx: ShellContext, options: OptionsView | null): Child[] {
       {
         class: "sb-link",
         href: PUBLISHER_SITE,
-        "data-keep": "sb-link",
+        "data-control": "sb-link",
         on: {
           click: (e) => {
             e.preventDefault();
@@ -96,5 +96,5 @@ function items(ctx: ShellContext, options: OptionsView | null): Child[] {
 }
 
 export function renderStatusBar(sk: Skeleton, ctx: ShellContext, options: OptionsView | null): void {
-  rebuild(sk.statusbar, items(ctx, options));
+  draw(sk.statusbar, items(ctx, options));
 }

@@ -2,7 +2,7 @@
 // pill, Options and the window buttons.
 import type { Access } from "../access";
 import { t } from "../i18n";
-import { appendChildren, h, icon, type Child } from "../kit";
+import { draw, h, icon, type Child } from "../kit";
 import type { ShellActions } from "./actions";
 import { batteryFacts } from "./battery";
 import type { ShellContext } from "../views/shell-context";
@@ -28,7 +28,7 @@ function nameWindowButtons(sk: Skeleton): void {
 
 /** Once the context exists: Options and the update pill. */
 export function wireTitleBar(sk: Skeleton, ctx: ShellContext, actions: ShellActions, options: OptionsView | null): void {
-  sk["tb-options"].append(icon("gear", 16));
+  draw(sk["tb-options"], icon("gear", 16));
   sk["tb-options"].addEventListener("click", () => actions.openOptions?.(sk["tb-options"]));
   sk["tb-upd"].addEventListener("click", () => options?.openUpdatePopover(ctx, sk["tb-upd"]));
 }
@@ -42,7 +42,7 @@ export function renderUpdatePill(sk: Skeleton, ctx: ShellContext): void {
   const offer = ctx.updater.offered;
   const pill = sk["tb-upd"];
   pill.hidden = offer === null;
-  pill.replaceChildren(...(offer ? [icon("download", 12), h("span", null, t("upd.pill", { v: offer.version }))] : []));
+  draw(pill, offer ? [icon("download", 12), h("span", null, t("upd.pill", { v: offer.version }))] : null);
 }
 
 function centre(ctx: ShellContext): Child[] {
@@ -68,6 +68,5 @@ export function renderTitleBar(sk: Skeleton, ctx: ShellContext, options: Options
   nameWindowButtons(sk);
   named(sk["tb-options"], t("tb.options"));
   (sk["tb-options"] as HTMLButtonElement).disabled = options === null;
-  sk["tb-center"].replaceChildren();
-  appendChildren(sk["tb-center"], centre(ctx));
+  draw(sk["tb-center"], centre(ctx));
 }

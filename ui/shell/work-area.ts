@@ -1,7 +1,7 @@
-// The three columns, filled by the current workspace's builders through the keep-focus
-// rebuild; the inspector's scroll is kept per workspace and per subject.
+// The three columns, drawn by the current workspace's builders; the inspector's scroll is
+// kept per workspace and per subject.
 import { t } from "../i18n";
-import { rebuildAll } from "../kit";
+import { draw } from "../kit";
 import type { Workspace } from "../model";
 import { bannerColumn, placeToasts, shellBanners } from "./banners";
 import type { ShellContext } from "../views/shell-context";
@@ -17,9 +17,14 @@ export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, W
   const inspectorScroll = new Map<Workspace, number>();
   let shown: Workspace | null = null;
   let subject: string | undefined;
-  let column: HTMLElement | null = null;
+  const column = (): HTMLElement | null => sk.stage.querySelector<HTMLElement>(":scope > .banners");
   // A resized window may move the banners: the toasts and the stage follow without a render.
-  sk.stage.ownerDocument.defaultView?.addEventListener("resize", () => placeToasts(sk.toasts, column, sk.stage));
+  sk.stage.ownerDocument.defaultView?.addEventListener("resize", () => placeToasts(sk.toasts, column(), sk.stage));
+  // Named side columns are landmarks of their own, told apart by screen readers.
+  const nameColumns = (): void => {
+    sk.outliner.setAttribute("aria-label", t("work.outliner"));
+    sk.inspector.setAttribute("aria-label", t("work.inspector"));
+  };
 
   return {
     render(ctx) {
@@ -28,24 +33,19 @@ export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, W
       const body = sk["insp-body"];
       if (shown !== null && shown !== ws) inspectorScroll.set(shown, body.scrollTop);
 
+      // In this order: the outliner settles what the other columns show (an ended capture).
       const outliner = view.outliner(ctx);
       const tabBanners = workspaceTab(ws).banners;
       const banners = tabBanners ? [...shellBanners(ctx), ...(view.banners?.(ctx) ?? [])] : [];
       const note = tabBanners ? view.bannerNote?.(ctx) : null;
       const stage = view.stage(ctx);
-      column = bannerColumn(banners, note);
       const inspector = view.inspector(ctx);
-      // Every column is read before any changes: one layout for them all.
-      rebuildAll([
-        [sk.outliner, outliner],
-        [sk.stage, [column, stage]],
-        [sk["insp-head"], inspector.head],
-        [body, inspector.body],
-      ]);
+      draw(sk.outliner, outliner);
+      draw(sk.stage, [bannerColumn(banners, note), stage]);
+      draw(sk["insp-head"], inspector.head);
+      draw(body, inspector.body);
       sk.stage.dataset.ws = ws;
-      // Named side columns are landmarks of their own, told apart by screen readers.
-      sk.outliner.setAttribute("aria-label", t("work.outliner"));
-      sk.inspector.setAttribute("aria-label", t("work.inspector"));
+      nameColumns();
       sk["insp-head"].hidden = inspector.head === undefined;
 
       if (shown !== ws) body.scrollTop = inspectorScroll.get(ws) ?? 0;
@@ -53,7 +53,7 @@ export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, W
       shown = ws;
       subject = inspector.subject;
       // Last, so that measuring the banners lays out the window once.
-      placeToasts(sk.toasts, column, sk.stage);
+      placeToasts(sk.toasts, column(), sk.stage);
     },
   };
 }

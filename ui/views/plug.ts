@@ -24,8 +24,8 @@ export interface InspectorContent {
 
 /**
  * A workspace fills the three columns. Each builder is called at every render and
- * returns fresh elements (stable `data-keep` / `data-keep-scroll` names keep focus,
- * selection and scroll across renders).
+ * describes the elements from the store, the sync state and the UI state; the renderer
+ * patches the document, so elements that stay keep their focus, selection and scroll.
  */
 export interface WorkspaceView {
   outliner(ctx: ShellContext): Child;

@@ -1,6 +1,7 @@
 // Hovering a hot zone or a row: classes toggled on the elements already there and the
-// one floating tag moved into place; the columns are never rebuilt for it.
+// one floating tag moved into place; nothing is rendered for it.
 import type { ButtonId } from "../../formats";
+import { draw, type Child } from "../../kit";
 import { placeTag } from "./tag-place";
 
 const HOT = "hot";
@@ -13,8 +14,8 @@ export function highlightButton(doc: Document, button: ButtonId | null): void {
 }
 
 /** Shows the tag beside `zone`, inside `stage` (the tag's offset parent). */
-export function showTag(stage: HTMLElement, tag: HTMLElement, zone: Element, content: Node[]): void {
-  tag.replaceChildren(...content);
+export function showTag(stage: HTMLElement, tag: HTMLElement, zone: Element, content: Child): void {
+  draw(tag, content);
   tag.hidden = false;
   const area = stage.getBoundingClientRect();
   const box = zone.getBoundingClientRect();

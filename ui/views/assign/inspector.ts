@@ -2,7 +2,7 @@
 // and Swap, what the current slot needs said, and the action picker.
 import { actionIcon, buttonById, toHex, type ButtonId, type ButtonInfo, type Layer } from "../../formats";
 import { t } from "../../i18n";
-import { button, chip, emptyState, h, icon, iconButton, isIconName, notice, type Child } from "../../kit";
+import { button, chip, emptyState, h, icon, iconButton, isIconName, notice, type Child , type El } from "../../kit";
 import { hasLockedSlot, holdsEasyShift } from "../../model";
 import type { InspectorContent } from "../plug";
 import type { AssignCommands } from "./commands";
@@ -13,7 +13,7 @@ import { isOff, zoneTile } from "./tiles";
 const LAYERS: readonly Layer[] = ["primary", "shift"];
 const SHIFT_OFFSET = 15;
 
-function head(cmd: AssignCommands, info: ButtonInfo): HTMLElement {
+function head(cmd: AssignCommands, info: ButtonInfo): El {
   const { store } = cmd;
   const position = info.firmwareIndex + (store.ui.layer === "shift" ? SHIFT_OFFSET : 0);
   const chips = [
@@ -39,13 +39,13 @@ function head(cmd: AssignCommands, info: ButtonInfo): HTMLElement {
         h("div", { class: "as-ihead-line" }, `${t("insp.button")} · ${t(`zone.${info.zone}`)}`),
         h("h2", { class: "as-ihead-title" }, t(`btn.${info.id}`)),
       ),
-      iconButton({ icon: "x", label: t("close"), size: "sm", keep: "insp-close", onClick: () => cmd.select(null) }),
+      iconButton({ icon: "x", label: t("close"), size: "sm", control: "insp-close", onClick: () => cmd.select(null) }),
     ),
     h("div", { class: "as-ihead-chips" }, chips),
   );
 }
 
-function slotTile(cmd: AssignCommands, slot: Slot, layer: Layer): HTMLElement {
+function slotTile(cmd: AssignCommands, slot: Slot, layer: Layer): El {
   const current = cmd.store.ui.layer === layer;
   const keep = !slot.notApplicable && !slot.locked && slot.support.level === "keep" ? slot.support : null;
   const title = slot.locked ? t("lock.title") : slot.notApplicable ? t("insp.esNA") : slotTitle(slot, layer);
@@ -63,7 +63,7 @@ function slotTile(cmd: AssignCommands, slot: Slot, layer: Layer): HTMLElement {
       ],
       "aria-pressed": current,
       title,
-      "data-keep": "slot:" + layer,
+      "data-control": "slot:" + layer,
       on: { click: () => cmd.setLayer(layer) },
     },
     h("span", { class: "as-slot-layer" }, layerName(layer)),
@@ -98,7 +98,7 @@ function body(cmd: AssignCommands, btn: ButtonId): Child[] {
         size: "xs",
         title: t("insp.resetTitle"),
         disabled: factoryDisabled(store, btn, layer),
-        keep: "insp-reset",
+        control: "insp-reset",
         onClick: () => cmd.reset(btn, layer),
       }),
       button({
@@ -107,7 +107,7 @@ function body(cmd: AssignCommands, btn: ButtonId): Child[] {
         size: "xs",
         title: t("insp.swapTitle"),
         disabled: swapDisabled(btn),
-        keep: "insp-swap",
+        control: "insp-swap",
         onClick: () => cmd.swap(btn),
       }),
     ),

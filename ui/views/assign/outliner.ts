@@ -1,8 +1,8 @@
 // The button list: head with its summary chips and filter, the Top and Side groups, one
 // row per button with both of its slots. The selected row is the list's one tab stop.
 import { BUTTONS, type ButtonId, type ButtonInfo, type Layer } from "../../formats";
-import { t } from "../../i18n";
-import { chip, findKept, h, pill, searchField } from "../../kit";
+import { lang, t } from "../../i18n";
+import { chip, findControl, h, memo, pill, searchField, type El } from "../../kit";
 import type { AssignCommands } from "./commands";
 import { filterButtons } from "./filter";
 import { highlightButton } from "./hover";
@@ -11,16 +11,16 @@ import { slotChip, zoneTile } from "./tiles";
 
 const LAYERS: readonly Layer[] = ["primary", "shift"];
 
-function summaryChips(cmd: AssignCommands): HTMLElement[] {
+function summaryChips(cmd: AssignCommands): El[] {
   const { store } = cmd;
   const withMacro = BUTTONS.filter((b) => LAYERS.some((layer) => store.action(b.id, layer).kind === "macro")).length;
   return [
     withMacro > 0 && chip({ text: t("sum.macros", { n: withMacro }), tone: "info" }),
     !store.hasEasyShift() && chip({ text: t("sum.noShift"), tone: "warn", dot: "warn" }),
-  ].filter((c): c is HTMLSpanElement => c !== false);
+  ].filter((c): c is El => c !== false);
 }
 
-function row(cmd: AssignCommands, info: ButtonInfo, tabStop: boolean): HTMLElement {
+function row(cmd: AssignCommands, info: ButtonInfo, tabStop: boolean): El {
   const { ui } = cmd.store;
   const selected = ui.selBtn === info.id;
   return h(
@@ -30,8 +30,9 @@ function row(cmd: AssignCommands, info: ButtonInfo, tabStop: boolean): HTMLEleme
       role: "treeitem",
       "aria-selected": selected,
       tabIndex: tabStop ? 0 : -1,
-      "data-keep": "btn:" + info.id,
+      "data-control": "btn:" + info.id,
       "data-btn": info.id,
+      key: info.id,
       on: {
         click: () => cmd.select(info.id),
         mouseenter: (e) => highlightButton((e.currentTarget as HTMLElement).ownerDocument, info.id),
@@ -46,7 +47,7 @@ function row(cmd: AssignCommands, info: ButtonInfo, tabStop: boolean): HTMLEleme
 
 /** Enter goes on into the picker, or to the slot tiles when the slot offers none. */
 function focusInspector(doc: Document): void {
-  const target = findKept(doc, "pick-search") ?? findKept(doc, `slot:primary`);
+  const target = findControl(doc, "pick-search") ?? findControl(doc, `slot:primary`);
   target?.focus();
 }
 
@@ -59,7 +60,7 @@ function onListKey(cmd: AssignCommands, list: HTMLElement, e: KeyboardEvent): vo
     e.preventDefault();
     const next = rows[Math.max(0, Math.min(rows.length - 1, at + (e.key === "ArrowDown" ? 1 : -1)))]!.dataset.btn as ButtonId;
     cmd.select(next);
-    findKept(list.ownerDocument, "btn:" + next)?.focus();
+    findControl(list.ownerDocument, "btn:" + next)?.focus();
   } else if (e.key === "Enter" || e.key === " ") {
     e.preventDefault();
     cmd.select(id);
@@ -67,7 +68,7 @@ function onListKey(cmd: AssignCommands, list: HTMLElement, e: KeyboardEvent): vo
   }
 }
 
-export function buildOutliner(cmd: AssignCommands): HTMLElement[] {
+export function buildOutliner(cmd: AssignCommands): El[] {
   const { store } = cmd;
   const { ui } = store;
   const groups = filterButtons(ui.btnQuery, store);
@@ -82,29 +83,28 @@ export function buildOutliner(cmd: AssignCommands): HTMLElement[] {
     searchField({
       value: ui.btnQuery,
       placeholder: t("ol.filter"),
-      keep: "btn-filter",
+      control: "btn-filter",
       onInput: (text) => store.setUi({ btnQuery: text }),
     }),
   );
-  const list: HTMLElement = h(
+  const list = memo([store.revision, ui.selBtn, ui.layer, ui.btnQuery, lang()], () => h(
     "div",
     {
       class: "as-list",
       role: "tree",
       "aria-label": t("ol.buttons"),
-      "data-keep-scroll": "assign-list",
-      on: { keydown: (e) => onListKey(cmd, list, e) },
+      on: { keydown: (e) => onListKey(cmd, e.currentTarget, e) },
     },
     groups.length === 0
       ? h("div", { class: "as-nomatch" }, t("ol.noMatch", { q: ui.btnQuery.trim() }))
       : groups.map((group) =>
           h(
             "div",
-            { class: "as-group", role: "group", "aria-label": t(`zone.${group.zone}`) },
+            { class: "as-group", role: "group", "aria-label": t(`zone.${group.zone}`), key: group.zone },
             h("div", { class: "as-group-head", "aria-hidden": "true" }, h("span", null, t(`zone.${group.zone}`)), pill(group.buttons.length)),
             group.buttons.map((b) => row(cmd, b, b.id === tabStop)),
           ),
         ),
-  );
+  ));
   return [head, list];
 }

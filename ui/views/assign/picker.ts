@@ -2,7 +2,7 @@
 // categories, or the flat list of matches while searching.
 import type { Action, ButtonId, Layer } from "../../formats";
 import { t } from "../../i18n";
-import { button, h, icon, isIconName, searchField, type Child } from "../../kit";
+import { button, draftOf, h, icon, isIconName, searchField, setDraft, type Child, type El } from "../../kit";
 import type { AssignCommands } from "./commands";
 import { hotkeyBlock } from "./hotkey-block";
 import { pickerEntries, type CategoryEntry, type ItemEntry, type PickerEntry } from "./picker-list";
@@ -16,7 +16,7 @@ interface Target {
 
 const iconOf = (name: string) => icon(isIconName(name) ? name : "btn");
 
-function item(cmd: AssignCommands, target: Target, entry: ItemEntry): HTMLElement {
+function item(cmd: AssignCommands, target: Target, entry: ItemEntry): El {
   return h(
     "button",
     {
@@ -25,7 +25,8 @@ function item(cmd: AssignCommands, target: Target, entry: ItemEntry): HTMLElemen
       disabled: entry.disabled,
       "aria-current": entry.current ? "true" : undefined,
       title: entry.mark?.title,
-      "data-keep": "pick:" + entry.key,
+      "data-control": "pick:" + entry.key,
+      key: "pick:" + entry.key,
       on: { click: () => cmd.assign(target.button, target.layer, entry.action) },
     },
     iconOf(entry.icon),
@@ -37,7 +38,7 @@ function item(cmd: AssignCommands, target: Target, entry: ItemEntry): HTMLElemen
 }
 
 /** A category header: its icon and label, and a chevron (drawn by the stylesheet) when it opens and closes. */
-function category(cmd: AssignCommands, entry: CategoryEntry): HTMLElement {
+function category(cmd: AssignCommands, entry: CategoryEntry): El {
   const cls = ["as-cat", entry.open && "open", entry.accent && "accent"];
   if (!entry.toggles) return h("div", { class: [...cls, "static"] }, iconOf(entry.icon), entry.label);
   return h(
@@ -46,7 +47,8 @@ function category(cmd: AssignCommands, entry: CategoryEntry): HTMLElement {
       type: "button",
       class: cls,
       "aria-expanded": entry.open,
-      "data-keep": "cat:" + entry.id,
+      "data-control": "cat:" + entry.id,
+      key: "cat:" + entry.id,
       on: { click: () => cmd.toggleCategory(entry.id) },
     },
     iconOf(entry.icon),
@@ -54,28 +56,38 @@ function category(cmd: AssignCommands, entry: CategoryEntry): HTMLElement {
   );
 }
 
-function launchBlock(cmd: AssignCommands, target: Target): HTMLElement {
-  const input: HTMLInputElement = h("input", {
+function launchBlock(cmd: AssignCommands, target: Target): El {
+  const draft = `launch-path:${target.button}:${target.layer}`;
+  const input = h("input", {
     type: "text",
     class: "field search-input",
-    value: target.current.kind === "launch" ? target.current.path : "",
+    value: draftOf(draft) ?? (target.current.kind === "launch" ? target.current.path : ""),
     placeholder: t("launch.placeholder"),
     spellcheck: false,
     autocomplete: "off",
     "aria-label": t("launch.path"),
-    "data-keep": "launch-path",
-    "data-draft": true,
+    "data-control": "launch-path",
     on: {
+      input: (e) => setDraft(draft, e.currentTarget.value),
       keydown: (e) => {
-        if (e.key !== "Enter") return;
-        e.preventDefault();
-        submit();
+        if (e.key === "Escape" && draftOf(draft) !== undefined) {
+          e.preventDefault();
+          e.stopPropagation();
+          setDraft(draft, null);
+          e.currentTarget.value = target.current.kind === "launch" ? target.current.path : "";
+        } else if (e.key === "Enter") {
+          e.preventDefault();
+          submit(e.currentTarget);
+        }
       },
     },
   });
-  const submit = () => {
-    const path = input.value.trim();
-    if (path !== "") cmd.assign(target.button, target.layer, { kind: "launch", path });
+  const submit = (from: Element) => {
+    const field = from.closest(".as-launch-row")!.querySelector<HTMLInputElement>("input")!;
+    const path = field.value.trim();
+    if (path === "") return;
+    setDraft(draft, null);
+    cmd.assign(target.button, target.layer, { kind: "launch", path });
   };
   return h(
     "div",
@@ -85,7 +97,7 @@ function launchBlock(cmd: AssignCommands, target: Target): HTMLElement {
       "div",
       { class: "as-launch-row" },
       h("label", { class: "search" }, icon("folder", 12, "search-icon"), input),
-      button({ label: t("launch.set"), size: "xs", keep: "launch-set", onClick: submit }),
+      button({ label: t("launch.set"), size: "xs", control: "launch-set", onClick: (e) => submit(e.currentTarget as Element) }),
     ),
   );
 }
@@ -110,7 +122,7 @@ function entryElement(cmd: AssignCommands, target: Target, entry: PickerEntry): 
           label: t("macro.create"),
           icon: "plus",
           size: "xs",
-          keep: "pick-create",
+          control: "pick-create",
           onClick: () => cmd.createMacro(target.button, target.layer),
         }),
       );
@@ -128,11 +140,11 @@ function moveFocus(list: HTMLElement, from: Element | null, step: 1 | -1): void 
 
 const arrowStep = (e: KeyboardEvent): 1 | -1 | 0 => (e.key === "ArrowDown" ? 1 : e.key === "ArrowUp" ? -1 : 0);
 
-export function buildPicker(cmd: AssignCommands, btn: ButtonId, layer: Layer): HTMLElement {
+export function buildPicker(cmd: AssignCommands, btn: ButtonId, layer: Layer): El {
   const { store } = cmd;
   const target: Target = { button: btn, layer, current: store.action(btn, layer) };
   const entries = pickerEntries({ current: target.current, openCat: store.ui.openCat, search: cmd.search, macros: store.cfg.macros });
-  const list: HTMLElement = h(
+  const list = h(
     "div",
     {
       class: "as-pick-list",
@@ -141,7 +153,7 @@ export function buildPicker(cmd: AssignCommands, btn: ButtonId, layer: Layer): H
           const step = arrowStep(e);
           if (step === 0 || (e.target as HTMLElement).tagName === "INPUT") return;
           e.preventDefault();
-          moveFocus(list, e.target as Element, step);
+          moveFocus(e.currentTarget, e.target as Element, step);
         },
       },
     },
@@ -154,13 +166,13 @@ export function buildPicker(cmd: AssignCommands, btn: ButtonId, layer: Layer): H
     searchField({
       value: cmd.search,
       placeholder: t("insp.search"),
-      keep: "pick-search",
+      control: "pick-search",
       class: "as-pick-search",
       onInput: (text) => cmd.setSearch(text),
       onKeyDown: (e) => {
         if (e.key !== "ArrowDown") return;
         e.preventDefault();
-        moveFocus(list, null, 1);
+        moveFocus((e.currentTarget as HTMLElement).closest(".as-picker")!.querySelector<HTMLElement>(".as-pick-list")!, null, 1);
       },
     }),
     list,

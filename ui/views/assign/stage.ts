@@ -2,7 +2,7 @@
 // the floating tag of the hovered zone, the hint and the legend.
 import { buttonById, type ButtonId, type Layer } from "../../formats";
 import { lang, t } from "../../i18n";
-import { h, icon, keyCap, svg } from "../../kit";
+import { h, icon, keyCap, memo, svg, type El } from "../../kit";
 import type { AssignCommands } from "./commands";
 import { MOUSE_VIEWS, VIEW_BOX, VIEW_SCALE, type HotZoneShape, type MouseView } from "./drawing";
 import { hideTag, highlightButton, showTag } from "./hover";
@@ -23,7 +23,7 @@ function zoneClasses(slot: Slot, selected: boolean): string[] {
   ].filter(Boolean);
 }
 
-function tagContent(cmd: AssignCommands, button: ButtonId): Node[] {
+function tagContent(cmd: AssignCommands, button: ButtonId): El[] {
   const current = cmd.store.ui.layer;
   return [
     h("div", { class: "as-tag-title" }, t(`btn.${button}`)),
@@ -40,10 +40,14 @@ function tagContent(cmd: AssignCommands, button: ButtonId): Node[] {
   ];
 }
 
-function hotZone(cmd: AssignCommands, shape: HotZoneShape, tag: HTMLElement): SVGPathElement {
+/** The stage's floating tag, beside the zone's pictures. */
+const tagOf = (zone: Element): HTMLElement => zone.closest(".as-stage")!.querySelector<HTMLElement>(":scope > .as-tag")!;
+
+function hotZone(cmd: AssignCommands, shape: HotZoneShape): El {
   const { ui } = cmd.store;
   const slot = slotOf(cmd.store, shape.button, ui.layer);
-  const zone: SVGPathElement = svg("path", {
+  return svg("path", {
+    key: shape.button,
     attrs: {
       d: shape.d,
       class: zoneClasses(slot, ui.selBtn === shape.button).join(" "),
@@ -52,26 +56,28 @@ function hotZone(cmd: AssignCommands, shape: HotZoneShape, tag: HTMLElement): SV
       "data-btn": shape.button,
     },
     on: {
-      mouseenter: () => {
+      mouseenter: (e) => {
+        const zone = e.currentTarget as Element;
+        const tag = tagOf(zone);
         highlightButton(zone.ownerDocument, shape.button);
         showTag(tag.parentElement!, tag, zone, tagContent(cmd, shape.button));
       },
-      mouseleave: () => {
+      mouseleave: (e) => {
+        const zone = e.currentTarget as Element;
         highlightButton(zone.ownerDocument, null);
-        hideTag(tag);
+        hideTag(tagOf(zone));
       },
     },
   });
-  return zone;
 }
 
-function view(cmd: AssignCommands, v: MouseView, tag: HTMLElement): SVGGElement {
+function view(cmd: AssignCommands, v: MouseView): El {
   return svg(
     "g",
     { attrs: { transform: `translate(${v.at.x} ${v.at.y}) scale(${VIEW_SCALE})` } },
     svg("path", { attrs: { d: v.body, class: "as-body" } }),
     v.lines.map((d) => svg("path", { attrs: { d, class: "as-line" } })),
-    v.zones.map((shape) => hotZone(cmd, shape, tag)),
+    v.zones.map((shape) => hotZone(cmd, shape)),
     svg(
       "text",
       { attrs: { x: v.label.x, y: v.label.y, class: "as-view-label", "aria-hidden": "true" } },
@@ -80,7 +86,7 @@ function view(cmd: AssignCommands, v: MouseView, tag: HTMLElement): SVGGElement 
   );
 }
 
-function picture(cmd: AssignCommands, tag: HTMLElement): SVGSVGElement {
+function picture(cmd: AssignCommands): El {
   return svg(
     "svg",
     {
@@ -99,11 +105,11 @@ function picture(cmd: AssignCommands, tag: HTMLElement): SVGSVGElement {
         },
       },
     },
-    MOUSE_VIEWS.map((v) => view(cmd, v, tag)),
+    MOUSE_VIEWS.map((v) => view(cmd, v)),
   );
 }
 
-function hint(): HTMLElement {
+function hint(): El {
   return h(
     "div",
     { class: "as-hint" },
@@ -121,7 +127,7 @@ function hint(): HTMLElement {
 }
 
 /** Folded at every render; its head opens it in place. */
-function legend(): HTMLElement {
+function legend(): El {
   const swatch = (kind: string, label: string) =>
     h("div", { class: "as-legend-item" }, h("span", { class: ["as-swatch", `as-swatch-${kind}`] }), label);
   const body = h(
@@ -132,16 +138,22 @@ function legend(): HTMLElement {
     swatch("es", t("fn.easyshift")),
     swatch("off", t("fn.disable")),
   );
-  const head: HTMLButtonElement = h(
+  return h(
+    "div",
+    { class: "as-legend" },
+    body,
+    h(
     "button",
     {
       type: "button",
       class: "as-legend-head",
       "aria-expanded": false,
       "aria-controls": "as-legend-body",
-      "data-keep": "legend",
+      "data-control": "legend",
       on: {
-        click: () => {
+        click: (e) => {
+          const head = e.currentTarget;
+          const body = head.ownerDocument.getElementById("as-legend-body")!;
           body.hidden = !body.hidden;
           head.setAttribute("aria-expanded", String(!body.hidden));
         },
@@ -149,11 +161,17 @@ function legend(): HTMLElement {
     },
     h("span", null, t("stage.legend")),
     icon("up", 10, "as-legend-chev"),
+  ),
   );
-  return h("div", { class: "as-legend" }, body, head);
 }
 
-export function buildStage(cmd: AssignCommands): HTMLElement {
-  const tag = h("div", { class: "as-tag", hidden: true, "aria-hidden": "true" });
-  return h("div", { class: "as-stage" }, picture(cmd, tag), hint(), legend(), tag);
+export function buildStage(cmd: AssignCommands): El {
+  return h(
+    "div",
+    { class: "as-stage" },
+    memo([cmd.store.revision, cmd.store.ui.layer, cmd.store.ui.selBtn, lang()], () => picture(cmd)),
+    hint(),
+    legend(),
+    h("div", { class: "as-tag", hidden: true, "aria-hidden": "true" }),
+  );
 }

@@ -65,7 +65,7 @@ export class MacroActivity {
       session: new RecordingSession(performance.now()),
       // The first recorded input takes the undo point: a recording of nothing leaves none.
       revision: -1,
-      remove: listenForRecording(window, (input) => this.recorded(input)),
+      remove: listenForRecording(window, (input, at) => this.recorded(input, at)),
     };
     this.store.refresh();
   }
@@ -78,7 +78,7 @@ export class MacroActivity {
     this.store.refresh();
   }
 
-  private recorded(input: RecordedInput): void {
+  private recorded(input: RecordedInput, at: number): void {
     const recording = this.recording!;
     const { store } = this;
     const macro = store.macro(recording.macroId);
@@ -87,7 +87,7 @@ export class MacroActivity {
       return;
     }
     const taken = recording.session.take(input, {
-      now: performance.now(),
+      now: at,
       macroHasSteps: macro.steps.length > 0,
       recordDelays: this.recordDelays,
     });
@@ -117,11 +117,12 @@ export class MacroActivity {
     const ids = macro.steps.map((step) => step.id);
     const playing: Playing = { macroId, player: null, current: null };
     this.playing = playing;
+    // The render this asks for comes at the next frame, never between the click and the schedule's start.
+    this.store.refresh();
     playing.player = playMacro(structuredClone(macro), {
       step: (index) => this.highlight(playing, ids[index]!),
       end: (result) => this.tested(playing, result),
     });
-    this.store.refresh();
   }
 
   stopTest(): void {

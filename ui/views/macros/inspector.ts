@@ -1,7 +1,7 @@
 // The inspector: the selected macro's name, group, playback, memory footprint, where it
 // runs and which buttons use it, with Duplicate and Delete.
 import { t } from "../../i18n";
-import { button, emptyState, h, icon, rebuilding } from "../../kit";
+import { button, emptyState, h, icon, textEntry, type El } from "../../kit";
 import { DEFAULT_GROUP, newId, type Macro, type Store } from "../../model";
 import { toastWithUndo } from "../undo";
 import type { ShellContext } from "../shell-context";
@@ -14,46 +14,18 @@ import { usedByCard } from "./used-by-card";
 
 const GROUPS_LIST_ID = "mac-groups";
 
-/** A text field that applies its trimmed text on change; when that changes nothing, it shows the macro's own again. */
-function textField(
-  props: { class: string; keep: string; label: string; value: string; list?: string },
-  apply: (text: string) => boolean,
-): HTMLInputElement {
-  const input: HTMLInputElement = h("input", {
-    type: "text",
-    class: props.class,
-    value: props.value,
-    spellcheck: false,
-    autocomplete: "off",
-    "aria-label": props.label,
-    "data-keep": props.keep,
-    "data-draft": true,
-    on: {
-      change: () => {
-        if (rebuilding()) return;
-        if (!apply(input.value.trim())) input.value = props.value;
-      },
-      keydown: (e) => {
-        if (e.key === "Enter") {
-          e.preventDefault();
-          input.blur();
-        } else if (e.key === "Escape") {
-          e.preventDefault();
-          input.value = props.value;
-          input.blur();
-        }
-      },
+function head(store: Store, macro: Macro): El {
+  const name = textEntry({
+    class: "mac-name",
+    control: "mac-name",
+    draft: `mac-name:${macro.id}`,
+    label: t("mac.name"),
+    value: macro.name,
+    applyOnLeave: true,
+    apply: (text) => {
+      if (text !== "" && text !== macro.name) store.updateMacro(macro.id, { name: text });
     },
   });
-  if (props.list) input.setAttribute("list", props.list);
-  return input;
-}
-
-function head(store: Store, macro: Macro): HTMLElement {
-  const name = textField(
-    { class: "mac-name", keep: "mac-name", label: t("mac.name"), value: macro.name },
-    (text) => text !== "" && text !== macro.name && store.updateMacro(macro.id, { name: text }),
-  );
   return h(
     "div",
     { class: "mac-insp-head" },
@@ -62,21 +34,27 @@ function head(store: Store, macro: Macro): HTMLElement {
   );
 }
 
-function groupRow(store: Store, macro: Macro): HTMLElement {
+function groupRow(store: Store, macro: Macro): El {
   const groups = [...new Set(store.cfg.macros.map((m) => m.group))];
-  const field = textField(
-    { class: "field mac-group-input", keep: "mac-group", label: t("mac.group"), value: macro.group, list: GROUPS_LIST_ID },
-    (text) => {
+  const field = textEntry({
+    class: "field mac-group-input",
+    control: "mac-group",
+    draft: `mac-group:${macro.id}`,
+    label: t("mac.group"),
+    value: macro.group,
+    list: GROUPS_LIST_ID,
+    applyOnLeave: true,
+    apply: (text) => {
       const group = text === "" ? DEFAULT_GROUP : text;
-      return group !== macro.group && store.updateMacro(macro.id, { group });
+      if (group !== macro.group) store.updateMacro(macro.id, { group });
     },
-  );
+  });
   return h(
     "div",
     { class: "mac-group-row" },
     h("span", { class: "mac-field-label" }, t("mac.group")),
     h("label", { class: "mac-group-field" }, icon("layers", 12), field),
-    h("datalist", { id: GROUPS_LIST_ID }, groups.map((g) => h("option", { value: g }))),
+    h("datalist", { id: GROUPS_LIST_ID }, groups.map((g) => h("option", { value: g, key: g }))),
   );
 }
 
@@ -119,8 +97,8 @@ export function macrosInspector(ctx: ShellContext, activity: MacroActivity): Ins
       h(
         "div",
         { class: "mac-insp-foot" },
-        button({ label: t("mac.duplicate"), icon: "copy", keep: "mac-duplicate", onClick: () => duplicate(store, macro) }),
-        button({ label: t("mac.danger"), icon: "trash", variant: "danger", keep: "mac-delete", onClick: () => remove(store, activity, macro) }),
+        button({ label: t("mac.duplicate"), icon: "copy", control: "mac-duplicate", onClick: () => duplicate(store, macro) }),
+        button({ label: t("mac.danger"), icon: "trash", variant: "danger", control: "mac-delete", onClick: () => remove(store, activity, macro) }),
       ),
     ),
   };

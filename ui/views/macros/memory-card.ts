@@ -2,7 +2,7 @@
 // of it, and the event stream written.
 import { toHex } from "../../formats";
 import { formatNumber, t } from "../../i18n";
-import { button, card, h, notice, toast, type NoticeTone } from "../../kit";
+import { button, card, h, notice, toast, type NoticeTone , type El } from "../../kit";
 import { compileMacro, MAX_STREAM_BYTES, type IssueLevel, type Macro } from "../../model";
 
 const TONES: Record<IssueLevel, NoticeTone> = { bad: "danger", warn: "warn", info: "info" };
@@ -17,7 +17,7 @@ async function copyHex(hex: string): Promise<void> {
   toast(t("mac.copied"), { icon: "copy" });
 }
 
-export function memoryCard(macro: Macro): HTMLElement {
+export function memoryCard(macro: Macro): El {
   const { stream, issues } = compileMacro(macro);
   const bytes = stream.length;
   const tone = issues.some((i) => i.level === "bad") ? "bad" : issues.some((i) => i.level === "warn") ? "warn" : null;
@@ -51,13 +51,13 @@ export function memoryCard(macro: Macro): HTMLElement {
           issues.map((issue) => notice({ tone: TONES[issue.level], text: t(issue.key, issue.n === undefined ? undefined : { n: issue.n }) })),
         ),
       h("div", { class: "mac-hex-label" }, t("mac.hex")),
-      h("div", { class: "mac-hex mono", "data-keep-scroll": "mac-hex" }, hex === "" ? "—" : hex),
+      h("div", { class: "mac-hex mono" }, hex === "" ? "—" : hex),
       button({
         label: t("mac.copyHex"),
         icon: "copy",
         size: "xs",
         disabled: hex === "",
-        keep: "mac-copy-hex",
+        control: "mac-copy-hex",
         onClick: () => void copyHex(hex),
       }),
     ],

@@ -1,7 +1,7 @@
 // The outliner: the macro library by group, its filter, and the foot's New macro,
 // Templates and Swarm import.
-import { t } from "../../i18n";
-import { button, h, icon, iconButton, pill, primaryButton, searchField, type Child } from "../../kit";
+import { lang, t } from "../../i18n";
+import { button, h, icon, iconButton, memo, pill, primaryButton, searchField, type Child, type El } from "../../kit";
 import { newMacro, type Macro, type Store } from "../../model";
 import type { ShellContext } from "../shell-context";
 import { importSwarmMacros } from "../options";
@@ -10,7 +10,7 @@ import { libraryOf, useCounts, type LibraryGroup } from "./library";
 import { macroSummary } from "./summary";
 import { openTemplates } from "./templates";
 
-const rowKeep = (id: string) => "mac-row:" + id;
+const rowControl = (id: string) => "mac-row:" + id;
 
 function selectMacro(store: Store, activity: MacroActivity, id: string): void {
   activity.stop();
@@ -37,7 +37,7 @@ function onListKey(e: KeyboardEvent, list: HTMLElement, store: Store, activity: 
   selectMacro(store, activity, next.dataset.macro!);
 }
 
-function macroRow(m: Macro, uses: number, selected: boolean, tabStop: boolean, store: Store, activity: MacroActivity): HTMLElement {
+function macroRow(m: Macro, uses: number, selected: boolean, tabStop: boolean, store: Store, activity: MacroActivity): El {
   return h(
     "div",
     {
@@ -46,7 +46,8 @@ function macroRow(m: Macro, uses: number, selected: boolean, tabStop: boolean, s
       "aria-selected": selected,
       tabIndex: tabStop ? 0 : -1,
       "data-macro": m.id,
-      "data-keep": rowKeep(m.id),
+      "data-control": rowControl(m.id),
+      key: m.id,
       on: { click: () => selectMacro(store, activity, m.id) },
     },
     h("span", { class: "mac-tile" }, icon("macro", 12)),
@@ -56,7 +57,7 @@ function macroRow(m: Macro, uses: number, selected: boolean, tabStop: boolean, s
   );
 }
 
-function groupHeader(group: LibraryGroup, store: Store): HTMLElement {
+function groupHeader(group: LibraryGroup, store: Store): El {
   const toggle = () => {
     const folded = store.ui.foldedGroups;
     store.setUi({ foldedGroups: group.folded ? folded.filter((g) => g !== group.name) : [...folded, group.name] });
@@ -71,7 +72,7 @@ function groupHeader(group: LibraryGroup, store: Store): HTMLElement {
         class: "mac-group-toggle",
         "aria-label": group.name,
         "aria-expanded": !group.folded,
-        "data-keep": "mac-group:" + group.name,
+        "data-control": "mac-group:" + group.name,
         on: { click: toggle },
       },
       icon("chev", 12, "mac-group-chev"),
@@ -89,26 +90,24 @@ function libraryList(store: Store, activity: MacroActivity): Child {
   const counts = useCounts(cfg);
   const visible = library.groups.flatMap((g) => (g.folded ? [] : g.macros));
   const tabStop = visible.find((m) => m.id === ui.selMacro)?.id ?? visible[0]?.id;
-  const list: HTMLElement = h(
+  return h(
     "div",
     {
       class: "mac-list",
       role: "listbox",
       "aria-label": t("ol.macros"),
-      "data-keep-scroll": "mac-list",
-      on: { keydown: (e) => onListKey(e, list, store, activity) },
+      on: { keydown: (e) => onListKey(e, e.currentTarget, store, activity) },
     },
     library.groups.map((group) =>
       h(
         "div",
-        { role: "group", "aria-label": group.name, class: "mac-group-block" },
+        { role: "group", "aria-label": group.name, class: "mac-group-block", key: group.name },
         library.headers && groupHeader(group, store),
         !group.folded &&
           group.macros.map((m) => macroRow(m, counts.get(m.id) ?? 0, m.id === ui.selMacro, m.id === tabStop, store, activity)),
       ),
     ),
   );
-  return list;
 }
 
 export function macrosOutliner(ctx: ShellContext, activity: MacroActivity): Child {
@@ -121,18 +120,18 @@ export function macrosOutliner(ctx: ShellContext, activity: MacroActivity): Chil
       searchField({
         value: store.ui.macroQuery,
         placeholder: t("ol.filterMacros"),
-        keep: "mac-filter",
+        control: "mac-filter",
         onInput: (text) => store.setUi({ macroQuery: text }),
       }),
     ),
-    libraryList(store, activity),
+    memo([store.revision, store.ui.macroQuery, store.ui.foldedGroups, store.ui.selMacro, lang()], () => libraryList(store, activity)),
     h(
       "div",
       { class: "mac-ol-foot" },
       primaryButton({
         label: t("ol.newMacro"),
         icon: "plus",
-        keep: "mac-new",
+        control: "mac-new",
         onClick: () => {
           activity.stop();
           store.addMacro(newMacro());
@@ -144,10 +143,10 @@ export function macrosOutliner(ctx: ShellContext, activity: MacroActivity): Chil
         button({
           label: t("ol.templates"),
           icon: "wand",
-          keep: "mac-templates",
+          control: "mac-templates",
           onClick: (e) => openTemplates(e.currentTarget as HTMLElement, store),
         }),
-        iconButton({ icon: "download", label: t("ol.import"), keep: "mac-import", onClick: () => importSwarmMacros(store) }),
+        iconButton({ icon: "download", label: t("ol.import"), control: "mac-import", onClick: () => importSwarmMacros(store) }),
       ),
     ),
   ];

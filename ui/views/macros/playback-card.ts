@@ -1,6 +1,6 @@
 // The Playback card: mode, Times and Gap sliders, and the Cycle, Rate and Total figures.
 import { t } from "../../i18n";
-import { card, h, segmented, sliderRow } from "../../kit";
+import { card, h, segmented, sliderRow , type El } from "../../kit";
 import type { Macro, MacroMode, Playback, Store } from "../../model";
 import { playbackFigures } from "./summary";
 
@@ -8,31 +8,27 @@ const MODES: readonly MacroMode[] = ["once", "repeat", "hold", "toggle"];
 const COUNT_RANGE = { min: 1, max: 100 };
 const GAP_RANGE = { min: 0, max: 2000 };
 
-/** The three figures, and the way to show those of a playback being dragged. */
-function figuresRow(macro: Macro): { el: HTMLElement; show(playback: Playback): void } {
-  const value = () => h("span", { class: "mac-fig-value" });
-  const values = { cycle: value(), rate: value(), total: value() };
-  const show = (playback: Playback) => {
-    const figures = playbackFigures({ ...macro, playback });
-    for (const name of ["cycle", "rate", "total"] as const) values[name].textContent = figures[name];
-  };
-  show(macro.playback);
-  const figure = (label: string, el: HTMLElement) => h("div", { class: "mac-fig" }, h("span", { class: "mac-fig-label" }, label), el);
-  return {
-    el: h(
-      "div",
-      { class: "mac-figs" },
-      figure(t("mac.cycle"), values.cycle),
-      figure(t("mac.rate"), values.rate),
-      figure(t("mac.total"), values.total),
-    ),
-    show,
-  };
+const FIGURES = ["cycle", "rate", "total"] as const;
+
+/** The three figures; a slider being dragged shows its figures in them as it goes (`figures.show`). */
+function figuresRow(macro: Macro): El {
+  const shown = playbackFigures(macro);
+  const figure = (name: (typeof FIGURES)[number], label: string) =>
+    h("div", { class: "mac-fig" }, h("span", { class: "mac-fig-label" }, label), h("span", { class: "mac-fig-value", "data-fig": name }, shown[name]));
+  return h("div", { class: "mac-figs" }, figure("cycle", t("mac.cycle")), figure("rate", t("mac.rate")), figure("total", t("mac.total")));
 }
 
-export function playbackCard(store: Store, macro: Macro): HTMLElement {
+/** Shows the figures of a playback being dragged, in the card that holds `from`; the render at its end redraws them. */
+function showFigures(from: Element, macro: Macro, playback: Playback): void {
+  const figures = playbackFigures({ ...macro, playback });
+  for (const name of FIGURES) {
+    const el = from.closest(".card")?.querySelector(`[data-fig="${name}"]`);
+    if (el) el.textContent = figures[name];
+  }
+}
+
+export function playbackCard(store: Store, macro: Macro): El {
   const { playback } = macro;
-  const figures = figuresRow(macro);
   const setPlayback = (patch: Partial<Playback>) => {
     const next = { ...playback, ...patch };
     if (next.mode !== playback.mode || next.count !== playback.count || next.gapMs !== playback.gapMs) {
@@ -47,8 +43,8 @@ export function playbackCard(store: Store, macro: Macro): HTMLElement {
       unit,
       ...range,
       value: playback[field],
-      keep: "mac-" + field,
-      onInput: (value) => figures.show({ ...playback, [field]: value }),
+      control: "mac-" + field,
+      onInput: (value, from) => showFigures(from, macro, { ...playback, [field]: value }),
       onChange: (value) => setPlayback({ [field]: value }),
     });
   const mode = MODES.includes(playback.mode) ? playback.mode : null;
@@ -63,12 +59,12 @@ export function playbackCard(store: Store, macro: Macro): HTMLElement {
         full: true,
         size: "xs",
         label: t("mac.mode"),
-        keep: "mac-mode",
+        control: "mac-mode",
       }),
       mode && h("p", { class: "mac-desc" }, t(`mode.${mode}.d`)),
       playback.mode === "repeat" && slider("count", t("mac.count"), "×", COUNT_RANGE),
       playback.mode !== "once" && slider("gapMs", t("mac.gap"), "ms", GAP_RANGE),
-      figures.el,
+      figuresRow(macro),
     ],
   });
 }

@@ -7,21 +7,21 @@ export const RECORDING_ZONE = "mac-rec-zone";
 
 const inZone = (e: Event): boolean => e.target instanceof Element && e.target.closest("." + RECORDING_ZONE) !== null;
 
-/** Installs the listeners; returns the function that removes them. */
-export function listenForRecording(win: Window, heard: (input: RecordedInput) => void): () => void {
+/** Installs the listeners; returns the function that removes them. `at`: the input event's own time, whatever ran before it. */
+export function listenForRecording(win: Window, heard: (input: RecordedInput, at: number) => void): () => void {
   const onKey = (e: KeyboardEvent) => {
     swallow(e);
-    heard({ kind: "key", code: eventCode(e), down: e.type === "keydown", repeat: e.repeat });
+    heard({ kind: "key", code: eventCode(e), down: e.type === "keydown", repeat: e.repeat }, e.timeStamp);
   };
   const onButton = (e: MouseEvent) => {
     if (!inZone(e)) return;
     e.preventDefault();
-    heard({ kind: "mouse", button: e.button, down: e.type === "mousedown" });
+    heard({ kind: "mouse", button: e.button, down: e.type === "mousedown" }, e.timeStamp);
   };
   const onWheel = (e: WheelEvent) => {
     if (!inZone(e)) return;
     e.preventDefault();
-    heard({ kind: "wheel", dx: e.deltaX, dy: e.deltaY });
+    heard({ kind: "wheel", dx: e.deltaX, dy: e.deltaY }, e.timeStamp);
   };
   const onMenu = (e: MouseEvent) => {
     if (inZone(e)) e.preventDefault();

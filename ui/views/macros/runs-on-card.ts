@@ -1,11 +1,11 @@
 // The Runs on card: the choice is kept and shown; every bound macro is written to the mouse.
 import { t } from "../../i18n";
-import { card, h, notice, segmented } from "../../kit";
+import { card, h, notice, segmented , type El } from "../../kit";
 import type { Macro, RunOn, Store } from "../../model";
 
 const CHOICES: readonly RunOn[] = ["engine", "device"];
 
-export function runsOnCard(store: Store, macro: Macro): HTMLElement {
+export function runsOnCard(store: Store, macro: Macro): El {
   return card({
     title: t("mac.runOn"),
     summary: t(`run.${macro.runOn}`),
@@ -17,7 +17,7 @@ export function runsOnCard(store: Store, macro: Macro): HTMLElement {
         full: true,
         size: "xs",
         label: t("mac.runOn"),
-        keep: "mac-run-on",
+        control: "mac-run-on",
       }),
       h("p", { class: "mac-desc" }, t(`run.${macro.runOn}.d`)),
       macro.runOn === "engine" &&

@@ -1,7 +1,7 @@
 // The stage: the step editor of the selected macro, with the recording zone, the
 // timeline, the unbalanced-input notice and the step list.
-import { t } from "../../i18n";
-import { button, emptyState, h, notice, primaryButton, type Child } from "../../kit";
+import { lang, t } from "../../i18n";
+import { button, emptyState, h, memo, notice, primaryButton, type Child, type El } from "../../kit";
 import { macroFigures, newMacro, type Macro, type Store } from "../../model";
 import type { ShellContext } from "../shell-context";
 import { LIVE_LINE_ID, type MacroActivity } from "./activity";
@@ -16,7 +16,7 @@ import { editorToolbar } from "./toolbar";
 const section = (title: string, aside: Child, ...body: Child[]) =>
   h("section", { class: "mac-section" }, h("div", { class: "mac-section-head" }, h("h3", null, title), h("span", null, aside)), body);
 
-function recordingZone(macro: Macro): HTMLElement {
+function recordingZone(macro: Macro): El {
   return h(
     "div",
     { class: RECORDING_ZONE },
@@ -26,38 +26,54 @@ function recordingZone(macro: Macro): HTMLElement {
   );
 }
 
-function emptyMacro(store: Store, activity: MacroActivity, macro: Macro): HTMLElement {
-  const empty = emptyState({ icon: "macro", title: t("mac.empty.t"), text: t("mac.empty.d") });
-  empty.append(
-    h(
+function emptyMacro(store: Store, activity: MacroActivity, macro: Macro): El {
+  return emptyState({
+    icon: "macro",
+    title: t("mac.empty.t"),
+    text: t("mac.empty.d"),
+    actions: h(
       "div",
       { class: "mac-empty-actions" },
-      primaryButton({ label: t("mac.record"), icon: "record", keep: "mac-empty-record", onClick: () => activity.startRecording(macro.id) }),
+      primaryButton({ label: t("mac.record"), icon: "record", control: "mac-empty-record", onClick: () => activity.startRecording(macro.id) }),
       button({
         label: t("ol.templates"),
         icon: "wand",
-        keep: "mac-empty-templates",
+        control: "mac-empty-templates",
         onClick: (e) => openTemplates(e.currentTarget as HTMLElement, store),
       }),
     ),
-  );
-  return empty;
+  });
 }
 
-function noMacro(store: Store, activity: MacroActivity): HTMLElement {
-  const empty = emptyState({ icon: "macro", title: t("mac.none.t"), text: t("mac.none.d") });
-  empty.append(
-    primaryButton({
+function noMacro(store: Store, activity: MacroActivity): El {
+  return emptyState({
+    icon: "macro",
+    title: t("mac.none.t"),
+    text: t("mac.none.d"),
+    actions: primaryButton({
       label: t("ol.newMacro"),
       icon: "plus",
-      keep: "mac-none-new",
+      control: "mac-none-new",
       onClick: () => {
         activity.stop();
         store.addMacro(newMacro());
       },
     }),
+  });
+}
+
+function sheet(store: Store, activity: MacroActivity, macro: Macro, recording: boolean): El {
+  const figures = macroFigures(macro);
+  const inputs = macro.steps.some((step) => step.t !== "delay");
+  const steps = macro.steps.length > 0 ? stepList(store, activity, macro) : null;
+  return h(
+    "div",
+    { class: "mac-sheet", on: { scroll: () => steps?.follow() } },
+    recording && recordingZone(macro),
+    inputs && section(t("mac.timeline"), msText(figures.totalDelayMs), drawTimeline(timelineOf(macro.steps, macro.playback))),
+    !recording && figures.unreleased > 0 && notice({ tone: "warn", text: t("mac.unbalanced", { n: figures.unreleased }) }),
+    steps ? section(t("mac.steps"), macro.steps.length, steps.el) : !recording && emptyMacro(store, activity, macro),
   );
-  return empty;
 }
 
 export function macrosStage(ctx: ShellContext, activity: MacroActivity): Child {
@@ -65,20 +81,10 @@ export function macrosStage(ctx: ShellContext, activity: MacroActivity): Child {
   const macro = store.ui.selMacro === null ? undefined : store.macro(store.ui.selMacro);
   if (!macro) return noMacro(store, activity);
   const recording = activity.recordingId() === macro.id;
-  const figures = macroFigures(macro);
-  const inputs = macro.steps.some((step) => step.t !== "delay");
-  const steps = macro.steps.length > 0 ? stepList(store, activity, macro) : null;
   return h(
     "div",
     { class: "mac-stage" },
     editorToolbar(store, activity, macro),
-    h(
-      "div",
-      { class: "mac-sheet", "data-keep-scroll": "mac-sheet", on: { scroll: () => steps?.follow() } },
-      recording && recordingZone(macro),
-      inputs && section(t("mac.timeline"), msText(figures.totalDelayMs), drawTimeline(timelineOf(macro.steps, macro.playback))),
-      !recording && figures.unreleased > 0 && notice({ tone: "warn", text: t("mac.unbalanced", { n: figures.unreleased }) }),
-      steps ? section(t("mac.steps"), macro.steps.length, steps.el) : !recording && emptyMacro(store, activity, macro),
-    ),
+    memo([store.revision, macro, recording, activity.playingStep(), lang()], () => sheet(store, activity, macro, recording)),
   );
 }

@@ -2,7 +2,7 @@
 // the delay field, and the tools that move, copy and delete it.
 import type { MacroStep } from "../../formats";
 import { t } from "../../i18n";
-import { h, icon, iconButton, rebuild, scrubField, showDecimal, type IconName } from "../../kit";
+import { draw, h, icon, iconButton, scrubField, type IconName, type El } from "../../kit";
 import type { Macro, Store } from "../../model";
 import type { MacroActivity } from "./activity";
 import { inputLabel } from "./input-label";
@@ -25,8 +25,8 @@ const KIND_ICONS: Record<MacroStep["t"], IconName> = { key: "kbd", mouse: "mouse
  * A delay drag changes a draft only: the macro takes the final value in one change when
  * the gesture ends, so nothing is saved or redrawn under the pointer meanwhile.
  */
-function delayField(store: Store, activity: MacroActivity, macroId: string, step: MacroStep & { t: "delay" }): HTMLElement {
-  const keep = `mac-step:${step.id}:ms`;
+function delayField(store: Store, activity: MacroActivity, macroId: string, step: MacroStep & { t: "delay" }): El {
+  const control = `mac-step:${step.id}:ms`;
   const draft = () => (activity.delayDraft?.stepId === step.id ? activity.delayDraft : null);
   return scrubField({
     label: t("mac.step.wait"),
@@ -36,16 +36,12 @@ function delayField(store: Store, activity: MacroActivity, macroId: string, step
     max: MAX_DELAY_MS,
     step: 1,
     decimals: 0,
-    keep,
+    control,
     get: () => draft()?.ms ?? step.ms,
     begin: () => void (activity.delayDraft = { stepId: step.id, ms: step.ms }),
     set: (value) => {
       const d = draft();
-      if (!d) return;
-      d.ms = delayMs(value);
-      // A render during the drag leaves a new field behind: it shows the draft too.
-      const shown = document.querySelector<HTMLInputElement>(`[data-keep="${keep}"]`);
-      if (shown && shown.ownerDocument.activeElement !== shown) shown.value = showDecimal(d.ms, 0);
+      if (d) d.ms = delayMs(value);
     },
     commit: () => {
       const d = draft();
@@ -55,10 +51,10 @@ function delayField(store: Store, activity: MacroActivity, macroId: string, step
   });
 }
 
-function rowTools(store: Store, macro: Macro, step: MacroStep, index: number): HTMLElement[] {
+function rowTools(store: Store, macro: Macro, step: MacroStep, index: number): El[] {
   const edit = (e: StepEdit) => () => editStep(store, macro.id, step.id, e);
   const tool = (name: string, glyph: IconName, label: string, run: () => void, disabled = false) =>
-    iconButton({ icon: glyph, label, size: "xs", disabled, keep: `mac-step:${step.id}:${name}`, onClick: run });
+    iconButton({ icon: glyph, label, size: "xs", disabled, control: `mac-step:${step.id}:${name}`, onClick: run });
   return [
     tool("up", "up", t("mac.moveUp"), edit((s, i) => moveStep(s, i, -1)), index === 0),
     tool("down", "down", t("mac.moveDown"), edit((s, i) => moveStep(s, i, 1)), index === macro.steps.length - 1),
@@ -68,31 +64,29 @@ function rowTools(store: Store, macro: Macro, step: MacroStep, index: number): H
 }
 
 // A row's tools show on hover or focus only, and four buttons a row are most of a long
-// list's weight: a row builds them when the pointer or focus first comes to it. Focus
-// coming to a row builds the previous row's too, so that Shift+Tab finds them.
-const lighters = new WeakMap<Element, () => void>();
-const light = (row: Element | null | undefined) => row && lighters.get(row)?.();
+// list's weight: a row gets them when the pointer or focus first comes to it. Focus
+// coming to a row gives the previous row's too, so that Shift+Tab finds them.
+type Light = (row: Element, withPrevious: boolean) => void;
 
-function stepRow(store: Store, activity: MacroActivity, macro: Macro, step: MacroStep, index: number, lit: boolean): HTMLElement {
+function stepRow(store: Store, activity: MacroActivity, macro: Macro, step: MacroStep, index: number, lit: boolean, light: Light): El {
   // A step without a control of its own would be out of reach of the keyboard without its tools.
   const flips = step.t === "key" || step.t === "mouse";
-  const tools = h("span", { class: "mac-step-tools" }, (lit || (!flips && step.t !== "delay")) && rowTools(store, macro, step, index));
-  const row = h(
+  return h(
     "div",
     {
+      key: step.id,
       class: ["mac-step", "mac-step-" + step.t, activity.playingStep() === step.id && "playing"],
       role: "listitem",
       "aria-setsize": macro.steps.length,
       "aria-posinset": index + 1,
       "data-step": step.id,
       style: { top: `${index * STEP_PITCH}px` },
-      on: {
-        mouseenter: () => light(row),
-        focusin: () => {
-          light(row);
-          light(row.previousElementSibling);
-        },
-      },
+      on: lit
+        ? undefined
+        : {
+            mouseenter: (e) => light(e.currentTarget, false),
+            focusin: (e) => light(e.currentTarget, true),
+          },
     },
     h("span", { class: "mac-step-n" }, index + 1),
     h("span", { class: "mac-step-kind" }, icon(KIND_ICONS[step.t] ?? "macro", 12)),
@@ -106,31 +100,32 @@ function stepRow(store: Store, activity: MacroActivity, macro: Macro, step: Macr
           type: "button",
           class: ["chip", step.down ? "chip-accent" : "chip-quiet", "mac-flip"],
           title: t("mac.flip"),
-          "data-keep": `mac-step:${step.id}:flip`,
+          "data-control": `mac-step:${step.id}:flip`,
           on: { click: () => editStep(store, macro.id, step.id, flipStep) },
         },
         t(step.down ? "mac.step.down" : "mac.step.up"),
       ),
-    tools,
+    h("span", { class: "mac-step-tools" }, (lit || (!flips && step.t !== "delay")) && rowTools(store, macro, step, index)),
   );
-  lighters.set(row, () => {
-    if (!tools.hasChildNodes()) tools.append(...rowTools(store, macro, step, index));
-  });
-  return row;
 }
 
+const stepOf = (el: Element | null | undefined) => el?.closest<HTMLElement>(".mac-step")?.dataset.step;
+
 /** The rows of the window, and the focused row wherever it is, so that focus stays on it. */
-function rows(store: Store, activity: MacroActivity, macro: Macro, window: StepWindow): HTMLElement[] {
-  const stepOf = (el: Element | null | undefined) => el?.closest<HTMLElement>(".mac-step")?.dataset.step;
+function rows(store: Store, activity: MacroActivity, macro: Macro, window: StepWindow, lit: ReadonlySet<string | undefined>, light: Light): El[] {
   const focused = stepOf(document.activeElement);
-  const focusedAt = macro.steps.findIndex((step) => step.id === focused);
-  // Rows that show their tools keep them through the render.
-  const lit = new Set([stepOf(document.querySelector(".mac-step:hover")), focused, macro.steps[focusedAt - 1]?.id]);
   return macro.steps.flatMap((step, index) =>
     (index >= window.first && index < window.end) || step.id === focused
-      ? [stepRow(store, activity, macro, step, index, lit.has(step.id))]
+      ? [stepRow(store, activity, macro, step, index, lit.has(step.id), light)]
       : [],
   );
+}
+
+/** Rows that show their tools: under the pointer, focused, and the one before the focused one. */
+function litRows(macro: Macro): Set<string | undefined> {
+  const focused = stepOf(document.activeElement);
+  const focusedAt = macro.steps.findIndex((step) => step.id === focused);
+  return new Set([stepOf(document.querySelector(".mac-step:hover")), focused, macro.steps[focusedAt - 1]?.id]);
 }
 
 /** The part of the list the sheet shows, in the list's coordinates; null before the first layout. */
@@ -141,37 +136,51 @@ function inSight(list: HTMLElement | null): { top: number; height: number } | nu
 }
 
 export interface StepList {
-  el: HTMLElement;
+  el: El;
   /** Draws the rows that scrolling brought into sight. */
   follow(): void;
 }
 
 /**
- * A long macro draws only the rows in sight: the window comes from the list on screen,
- * whose scroll the new sheet takes over, and moves with the sheet's scrolling.
+ * A long macro draws only the rows in sight: the window comes from the sheet's scroll, and
+ * moves with it. The rows are a region of their own, so scrolling and lighting a row's
+ * tools redraw them alone.
  */
 export function stepList(store: Store, activity: MacroActivity, macro: Macro): StepList {
-  let window = stepWindow(macro.steps.length, inSight(document.querySelector<HTMLElement>("#stage .mac-steps")));
+  let list: HTMLElement | null = null;
+  let window: StepWindow | null = null;
+  let lit = new Set<string | undefined>();
   let frame = 0;
-  const el = h(
-    "div",
-    {
+  const drawRows = (): void => {
+    if (list) draw(list, rows(store, activity, macro, window!, lit, light));
+  };
+  const light: Light = (row, withPrevious) => {
+    const before = lit.size;
+    lit.add(stepOf(row));
+    if (withPrevious) lit.add(stepOf(row.previousElementSibling));
+    if (lit.size !== before) drawRows();
+  };
+  return {
+    el: h("div", {
       class: "mac-steps",
       role: "list",
       "aria-label": t("mac.steps"),
       style: { height: `${macro.steps.length * STEP_PITCH}px` },
-    },
-    rows(store, activity, macro, window),
-  );
-  return {
-    el,
+      ref: (el) => {
+        list = el;
+        window = stepWindow(macro.steps.length, inSight(el));
+        lit = litRows(macro);
+        drawRows();
+      },
+    }),
     follow() {
       frame ||= requestAnimationFrame(() => {
         frame = 0;
-        const next = stepWindow(macro.steps.length, inSight(el));
-        if (!el.isConnected || sameWindow(next, window)) return;
+        if (!list?.isConnected || window === null) return;
+        const next = stepWindow(macro.steps.length, inSight(list));
+        if (sameWindow(next, window)) return;
         window = next;
-        rebuild(el, rows(store, activity, macro, window));
+        drawRows();
       });
     },
   };

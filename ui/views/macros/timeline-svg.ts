@@ -2,21 +2,16 @@
 // their size at every width, around an SVG plot of lane bands, grid, bars, ticks and gap
 // that stretches only across (one chart unit is one pixel down).
 import { formatNumber, t } from "../../i18n";
-import { h } from "../../kit";
+import { h, svg as node, type El } from "../../kit";
 import { inputLabel } from "./input-label";
 import { cutLabel, LABEL_WIDTH, TOP_MARGIN, type Rect, type Timeline } from "./timeline";
 
-const NS = "http://www.w3.org/2000/svg";
 const RADIUS = 3;
 const AXIS_END_ROOM = 24;
 
 type Attrs = Readonly<Record<string, string | number>>;
 
-function svg<K extends keyof SVGElementTagNameMap>(tag: K, attrs: Attrs): SVGElementTagNameMap[K] {
-  const el = document.createElementNS(NS, tag);
-  for (const name in attrs) el.setAttribute(name, String(attrs[name]));
-  return el;
-}
+const svg = (tag: keyof SVGElementTagNameMap, attrs: Attrs, ...children: El[]): El => node(tag, { attrs }, children);
 
 const rect = (r: Rect, cls: string) => svg("rect", { x: r.x, y: r.y, width: r.width, height: r.height, rx: RADIUS, class: cls });
 
@@ -33,21 +28,14 @@ function roundedRect(r: Rect, radius: number): string {
 }
 
 /** One path for many rectangles: a long macro's bars cost a few elements, not hundreds. */
-function rects(list: readonly Rect[], radius: number, cls: string): SVGPathElement | null {
+function rects(list: readonly Rect[], radius: number, cls: string): El | null {
   return list.length === 0 ? null : svg("path", { d: list.map((r) => roundedRect(r, radius)).join(""), class: cls });
 }
 
-function plot(tl: Timeline, plotBottom: number): SVGSVGElement {
+function plot(tl: Timeline, plotBottom: number): El {
   const plotWidth = tl.width - LABEL_WIDTH;
-  const root = svg("svg", {
-    class: "tl-plot",
-    viewBox: `${LABEL_WIDTH} 0 ${plotWidth} ${plotBottom}`,
-    preserveAspectRatio: "none",
-    height: plotBottom,
-    "aria-hidden": "true",
-  });
   const kinds = tl.lanes.map((lane) => lane.input.t);
-  const parts: Array<SVGElement | null> = [
+  const parts: Array<El | null> = [
     rects(
       tl.lanes.map(({ band }) => ({ x: LABEL_WIDTH, y: band.y + 1, width: plotWidth, height: band.height - 2 })),
       RADIUS,
@@ -60,11 +48,20 @@ function plot(tl: Timeline, plotBottom: number): SVGSVGElement {
     const mine = (m: { lane: number }) => kinds[m.lane] === kind;
     parts.push(rects(tl.bars.filter(mine), RADIUS, "tl-bar tl-" + kind), rects(tl.ticks.filter(mine), 1, "tl-tick tl-" + kind));
   }
-  root.append(...parts.filter((el): el is SVGElement => el !== null));
-  return root;
+  return svg(
+    "svg",
+    {
+      class: "tl-plot",
+      viewBox: `${LABEL_WIDTH} 0 ${plotWidth} ${plotBottom}`,
+      preserveAspectRatio: "none",
+      height: plotBottom,
+      "aria-hidden": "true",
+    },
+    ...parts.filter((el): el is El => el !== null),
+  );
 }
 
-function axis(tl: Timeline): HTMLElement {
+function axis(tl: Timeline): El {
   const plotWidth = tl.width - LABEL_WIDTH;
   return h(
     "div",
@@ -77,7 +74,7 @@ function axis(tl: Timeline): HTMLElement {
   );
 }
 
-export function drawTimeline(tl: Timeline): HTMLElement {
+export function drawTimeline(tl: Timeline): El {
   const plotBottom = TOP_MARGIN + tl.lanes.reduce((sum, lane) => sum + lane.band.height, 0);
   return h(
     "div",

@@ -2,7 +2,7 @@
 // "Record the delays" switch with the fixed-delay hint.
 import type { MouseButton, StepBody, WheelDirection } from "../../formats";
 import { t } from "../../i18n";
-import { h, openMenu, toggleSwitch, toolButton, type MenuEntry } from "../../kit";
+import { h, openMenu, toggleSwitch, toolButton, type MenuEntry , type El } from "../../kit";
 import type { Macro, Store } from "../../model";
 import type { MacroActivity } from "./activity";
 import { inputLabel } from "./input-label";
@@ -30,13 +30,13 @@ function addStepMenu(anchor: HTMLElement, store: Store, activity: MacroActivity,
 }
 
 /** The flexible gap, holding the hint when delays are fixed: cut rather than wrapping the tools. */
-function fixedDelayHint(recordDelays: boolean): HTMLElement {
+function fixedDelayHint(recordDelays: boolean): El {
   if (recordDelays) return h("span", { class: "mac-toolbar-gap" });
   const hint = t("mac.recordFixed", { ms: FIXED_DELAY_MS });
   return h("span", { class: "mac-toolbar-gap mac-toolbar-hint", title: hint }, hint);
 }
 
-export function editorToolbar(store: Store, activity: MacroActivity, macro: Macro): HTMLElement {
+export function editorToolbar(store: Store, activity: MacroActivity, macro: Macro): El {
   const recordingThis = activity.recordingId() === macro.id;
   const playingThis = activity.playingId() === macro.id;
   return h(
@@ -47,14 +47,14 @@ export function editorToolbar(store: Store, activity: MacroActivity, macro: Macr
       label: t(recordingThis ? "mac.stop" : "mac.record"),
       pressed: recordingThis,
       class: "mac-record",
-      keep: "mac-record",
+      control: "mac-record",
       onClick: () => (recordingThis ? activity.stopRecording() : activity.startRecording(macro.id)),
     }),
     toolButton({
       icon: "plus",
       label: t("mac.addStep"),
       disabled: activity.recordingId() !== null,
-      keep: "mac-add",
+      control: "mac-add",
       onClick: (e) => addStepMenu(e.currentTarget as HTMLElement, store, activity, macro.id),
     }),
     toolButton({
@@ -62,14 +62,14 @@ export function editorToolbar(store: Store, activity: MacroActivity, macro: Macr
       label: t(playingThis ? "mac.testStop" : "mac.test"),
       pressed: playingThis,
       disabled: macro.steps.length === 0 || recordingThis,
-      keep: "mac-test",
+      control: "mac-test",
       onClick: () => (playingThis ? activity.stopTest() : activity.startTest(macro.id)),
     }),
     h("span", { class: "mac-toolbar-sep", "aria-hidden": "true" }),
     toggleSwitch({
       checked: activity.recordDelays,
       label: t("mac.recordDelays"),
-      keep: "mac-record-delays",
+      control: "mac-record-delays",
       onChange: (on) => {
         activity.recordDelays = on;
         store.refresh();

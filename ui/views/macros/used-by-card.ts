@@ -1,6 +1,6 @@
 // The Used by card: every button and layer that plays the macro, each with a way to it.
 import { t } from "../../i18n";
-import { button, card, h, icon } from "../../kit";
+import { button, card, h, icon , type El } from "../../kit";
 import type { Macro, MacroUse, Store } from "../../model";
 import type { MacroActivity } from "./activity";
 
@@ -11,7 +11,7 @@ function showUse(store: Store, activity: MacroActivity, use: MacroUse): void {
   store.setUi({ ws: "assign", layer: use.layer, selBtn: use.button });
 }
 
-export function usedByCard(store: Store, activity: MacroActivity, macro: Macro): HTMLElement {
+export function usedByCard(store: Store, activity: MacroActivity, macro: Macro): El {
   const uses = store.macroUses(macro.id);
   return card({
     title: t("insp.usedBy"),
@@ -40,7 +40,7 @@ export function usedByCard(store: Store, activity: MacroActivity, macro: Macro):
                 button({
                   label: t("insp.goto"),
                   size: "xs",
-                  keep: `mac-use:${use.profileId}:${use.button}:${use.layer}`,
+                  control: `mac-use:${use.profileId}:${use.button}:${use.layer}`,
                   onClick: () => showUse(store, activity, use),
                 }),
               );

@@ -51,7 +51,7 @@ describe("the library", { timeout: 15_000 }, () => {
   it("filters without accents mattering, says when nothing matches, and Escape clears the filter", () => {
     library();
     const type = (text: string) => {
-      const filter = $<HTMLInputElement>("[data-keep='mac-filter']")!;
+      const filter = $<HTMLInputElement>("[data-control='mac-filter']")!;
       filter.value = text;
       filter.dispatchEvent(new Event("input"));
     };
@@ -59,7 +59,7 @@ describe("the library", { timeout: 15_000 }, () => {
     expect([texts(".mac-row-name"), texts(".mac-group-name")]).toEqual([["Écran"], []]);
     type("zz");
     expect(texts(".mac-list-note")).toEqual(["Nothing matches “zz”."]);
-    $("[data-keep='mac-filter']")!.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
+    $("[data-control='mac-filter']")!.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
     expect(ctx.store.ui.macroQuery).toBe("");
   });
 
@@ -69,7 +69,7 @@ describe("the library", { timeout: 15_000 }, () => {
     start(cfg);
     expect(texts(".mac-list-note")).toEqual(["No macro yet."]);
     expect($("#stage .empty-title")!.textContent).toBe("No macro selected");
-    $<HTMLButtonElement>("[data-keep='mac-new']")!.click();
+    $<HTMLButtonElement>("[data-control='mac-new']")!.click();
     expect(texts(".mac-row[aria-selected='true'] .mac-row-name")).toEqual(["New macro"]);
     expect($("#stage .empty-title")!.textContent).toBe("Empty macro");
   });
@@ -85,7 +85,7 @@ describe("the properties", { timeout: 15_000 }, () => {
     expect([...document.querySelectorAll(".mac-issues .notice")].map((n) => n.className)).toEqual([
       "notice notice-danger", "notice notice-warn",
     ]);
-    expect($<HTMLButtonElement>("[data-keep='mac-copy-hex']")!.disabled).toBe(true);
+    expect($<HTMLButtonElement>("[data-control='mac-copy-hex']")!.disabled).toBe(true);
   });
 
   it("Show goes to the button in Assignment, on its profile and layer", () => {
@@ -104,7 +104,7 @@ describe("the properties", { timeout: 15_000 }, () => {
     cfg.macros.push(macro("Spare", "Quillspark"));
     start(cfg);
     ctx.store.setUi({ selMacro: cfg.macros[1]!.id });
-    $<HTMLButtonElement>("[data-keep='mac-delete']")!.click();
+    $<HTMLButtonElement>("[data-control='mac-delete']")!.click();
     expect(toastText()).toBe("Macro “Spare” deleted");
     expect($("#toasts .toast")!.className).not.toContain("toast-warn");
     expect(ctx.store.ui.selMacro).toBe(cfg.macros[0]!.id);
@@ -118,7 +118,7 @@ describe("the properties", { timeout: 15_000 }, () => {
     start(cfg);
     ctx.store.updateMacro(cfg.macros[0]!.id, { name: "Burst" });
     ctx.store.setUi({ selMacro: cfg.macros[1]!.id });
-    $<HTMLButtonElement>("[data-keep='mac-delete']")!.click();
+    $<HTMLButtonElement>("[data-control='mac-delete']")!.click();
     const undo = $<HTMLButtonElement>("#toasts .toast button")!;
     ctx.store.undo(); // Ctrl+Z brings Spare back
     undo.click();
@@ -128,11 +128,15 @@ describe("the properties", { timeout: 15_000 }, () => {
   it("renames on a trimmed new name and reverts an empty one", () => {
     start(defaultConfig());
     const field = () => $<HTMLInputElement>("#insp-head .mac-name")!;
-    field().value = "  Burst  ";
-    field().dispatchEvent(new Event("change"));
+    const typeAndLeave = (text: string) => {
+      field().focus();
+      field().value = text;
+      field().dispatchEvent(new Event("input"));
+      field().blur();
+    };
+    typeAndLeave("  Burst  ");
     expect(ctx.store.macro(ctx.store.ui.selMacro!)!.name).toBe("Burst");
-    field().value = " ";
-    field().dispatchEvent(new Event("change"));
+    typeAndLeave(" ");
     expect([field().value, ctx.store.canUndo()]).toEqual(["Burst", true]);
     ctx.store.undo();
     expect(ctx.store.canUndo()).toBe(false);

@@ -1,7 +1,7 @@
 // The Options dialog: program-wide settings and tools, each taking effect at once.
 import "./options.css";
 import { lang, onLangChange, setLang, t, type Lang } from "../../i18n";
-import { button, h, openModal, rebuild, segmented, toggleSwitch, type Child } from "../../kit";
+import { button, draw, h, openModal, segmented, toggleSwitch, type Child , type El } from "../../kit";
 import { APP_VERSION } from "../../shared/version";
 import { PUBLISHER_SITE } from "../../shared/links";
 import { backupText, confirmRestore, loadBackupSummary, type BackupSummary } from "./backup";
@@ -16,10 +16,10 @@ const LANGUAGES: ReadonlyArray<{ value: Lang; label: string }> = [
   { value: "en", label: "English" },
 ];
 
-function row(keep: string, title: string, description: Child, control?: Child): HTMLElement {
+function row(name: string, title: string, description: Child, control?: Child): El {
   return h(
     "div",
-    { class: "opt-row", "data-row": keep },
+    { class: "opt-row", "data-row": name },
     h("div", { class: "opt-text" }, h("div", { class: "opt-title" }, title), description && h("div", { class: "opt-desc" }, description)),
     control && h("div", { class: "opt-control" }, control),
   );
@@ -31,16 +31,16 @@ interface Opened {
   backup: BackupSummary | null;
 }
 
-function rows(ctx: OptionsContext, opened: Opened): HTMLElement[] {
+function rows(ctx: OptionsContext, opened: Opened): El[] {
   const { store } = ctx;
-  const small = (keep: string, label: string, icon: Parameters<typeof button>[0]["icon"], onClick: (e: MouseEvent) => void) =>
-    button({ label, icon, size: "xs", keep, onClick });
+  const small = (control: string, label: string, icon: Parameters<typeof button>[0]["icon"], onClick: (e: MouseEvent) => void) =>
+    button({ label, icon, size: "xs", control, onClick });
   return [
     row(
       "lang",
       t("opt.lang"),
       t("opt.lang.d"),
-      segmented({ items: LANGUAGES, value: lang(), onChange: setLang, size: "xs", label: t("opt.lang"), keep: "opt-lang" }),
+      segmented({ items: LANGUAGES, value: lang(), onChange: setLang, size: "xs", label: t("opt.lang"), control: "opt-lang" }),
     ),
     row(
       "writes",
@@ -50,7 +50,7 @@ function rows(ctx: OptionsContext, opened: Opened): HTMLElement[] {
         checked: store.cfg.deviceWrites,
         label: t("opt.writes"),
         showLabel: false,
-        keep: "opt-writes",
+        control: "opt-writes",
         onChange: (on) => store.setDeviceWrites(on),
       }),
     ),
@@ -62,7 +62,7 @@ function rows(ctx: OptionsContext, opened: Opened): HTMLElement[] {
         checked: store.cfg.startWithWindows,
         label: t("opt.autostart"),
         showLabel: false,
-        keep: "opt-autostart",
+        control: "opt-autostart",
         // The window's start-up wiring passes every change of the choice on to the host.
         onChange: (on) => store.setStartAtLogin(on),
       }),
@@ -79,7 +79,7 @@ function rows(ctx: OptionsContext, opened: Opened): HTMLElement[] {
           icon: "undo",
           variant: "warning",
           size: "xs",
-          keep: "opt-restore",
+          control: "opt-restore",
           disabled: opened.writesAtOpen ? false : t("opt.restore.off"),
           onClick: (e) => void confirmRestore(ctx, e.currentTarget as HTMLElement),
         }),
@@ -121,7 +121,7 @@ export function openOptions(ctx: OptionsContext, returnTo: HTMLElement | null): 
   const redraw = () => {
     // The head follows the language like the rows.
     handle.retitle({ title: t("opt.title"), description: t("opt.saved"), closeLabel: t("close") });
-    rebuild(handle.body, h("div", { class: "opt-rows" }, rows(ctx, opened)));
+    draw(handle.body, h("div", { class: "opt-rows" }, rows(ctx, opened)));
   };
   unsubscribe.push(onLangChange(redraw), ctx.store.subscribe(redraw));
   void loadBackupSummary(ctx.access).then((backup) => {

@@ -13,17 +13,21 @@ export function openUpdatePopover(updater: UpdateOffers, pill: HTMLElement): voi
   let popover: HTMLElement | null = null;
   const later = button({
     label: t("upd.later"),
+    class: "upd-later",
     onClick: () => {
       updater.postpone();
       closeFloating();
     },
   });
-  const install: HTMLButtonElement = primaryButton({
+  const install = primaryButton({
     label: t("upd.install"),
     icon: "download",
-    onClick: async () => {
-      if (install.classList.contains("busy")) return;
-      const restore = setBusy(install, t("upd.installing"));
+    autofocus: true,
+    onClick: async (e) => {
+      const button = e.currentTarget as HTMLButtonElement;
+      if (button.classList.contains("busy")) return;
+      const restore = setBusy(button, t("upd.installing"));
+      const later = button.parentElement!.querySelector<HTMLButtonElement>(".upd-later")!;
       later.disabled = true;
       const done = await updater.install(offer);
       // On success the host replaces the program and restarts it; the button stays busy.
@@ -37,11 +41,11 @@ export function openUpdatePopover(updater: UpdateOffers, pill: HTMLElement): voi
     pill,
     [
       h("h3", { class: "upd-title" }, title),
-      h("div", { class: "upd-notes", "data-keep-scroll": "upd-notes" }, offer.notes || `Quillspark v${offer.version}`),
+      h("div", { class: "upd-notes" }, offer.notes || `Quillspark v${offer.version}`),
       h("p", { class: "upd-hint" }, t("upd.uac", { cur: offer.current })),
       h("div", { class: "upd-actions" }, later, install),
     ],
     { label: title, align: "end", class: "upd-popover" },
   );
-  if (popover) install.focus({ preventScroll: true });
+  popover?.querySelector<HTMLElement>("[data-autofocus]")?.focus({ preventScroll: true });
 }

@@ -1,23 +1,23 @@
 // The "Games / apps" card: the programs that select the profile, and the ways to add one.
 import { t } from "../../i18n";
-import { button, card, findKept, h, icon, iconButton } from "../../kit";
+import { button, card, findControl, h, icon, iconButton, setDraft, textEntry, type El } from "../../kit";
 import type { Profile } from "../../model";
 import { isDefault, type ProfilesContext } from "./context";
 import { activeChip } from "./pieces";
 import { openRunningMenu } from "./running-menu";
 import { addAndTell } from "./tell-added";
 
-const removeKeep = (app: string) => `prof-remove:${app}`;
+const removeControl = (app: string) => `prof-remove:${app}`;
 
 /** Folded by the user: kept while the window lives, like the other panels' view state. */
 let folded = false;
 
-function appRow(ctx: ProfilesContext, profile: Profile, app: string, at: number): HTMLElement {
+function appRow(ctx: ProfilesContext, profile: Profile, app: string, at: number): El {
   const { store } = ctx;
   const holds = store.cfg.activeProfileId === profile.id && ctx.sync.state.autoExe === app;
   return h(
     "li",
-    { class: "prof-app" },
+    { class: "prof-app", key: app },
     icon("app", 12),
     h("span", { class: "prof-app-name mono", title: app }, app),
     holds && activeChip(),
@@ -25,53 +25,53 @@ function appRow(ctx: ProfilesContext, profile: Profile, app: string, at: number)
       icon: "x",
       label: t("prof.remove"),
       size: "xs",
-      keep: removeKeep(app),
+      control: removeControl(app),
       onClick: () => {
         // Focus stays in the list: on the next row's Remove, else on the field.
         const next = profile.apps[at + 1] ?? profile.apps[at - 1];
         if (!store.removeApp(profile.id, app)) return;
-        findKept(document, next === undefined ? "prof-add-field" : removeKeep(next))?.focus();
+        findControl(document, next === undefined ? "prof-add-field" : removeControl(next))?.focus();
       },
     }),
   );
 }
 
-function addRow(ctx: ProfilesContext, profile: Profile): HTMLElement {
-  const add = () => {
+function addRow(ctx: ProfilesContext, profile: Profile): El {
+  const draft = `prof-add:${profile.id}`;
+  const add = (from: Element) => {
+    const field = from.closest(".prof-add")!.querySelector<HTMLInputElement>("input")!;
     const typed = field.value;
+    setDraft(draft, null);
     field.value = "";
     addAndTell(ctx, profile.id, typed);
   };
-  const field: HTMLInputElement = h("input", {
-    type: "text",
-    class: "field prof-add-input mono",
-    placeholder: t("prof.appPh"),
-    spellcheck: false,
-    autocomplete: "off",
-    "aria-label": t("prof.apps"),
-    "data-keep": "prof-add-field",
-    "data-draft": true,
-    on: {
-      keydown: (e) => {
-        if (e.key !== "Enter") return;
-        e.preventDefault();
-        add();
-      },
-    },
-  });
   return h(
     "div",
     { class: "prof-add" },
-    h("label", { class: "prof-add-box" }, icon("app", 12), field),
-    button({ label: t("prof.addApp"), icon: "plus", keep: "prof-add", onClick: add }),
+    h(
+      "label",
+      { class: "prof-add-box" },
+      icon("app", 12),
+      textEntry({
+        class: "field prof-add-input mono",
+        control: "prof-add-field",
+        draft,
+        value: "",
+        placeholder: t("prof.appPh"),
+        label: t("prof.apps"),
+        stayOnEnter: true,
+        apply: (typed) => addAndTell(ctx, profile.id, typed),
+      }),
+    ),
+    button({ label: t("prof.addApp"), icon: "plus", control: "prof-add", onClick: (e) => add(e.currentTarget as Element) }),
   );
 }
 
-export function appsCard(ctx: ProfilesContext, profile: Profile): HTMLElement {
+export function appsCard(ctx: ProfilesContext, profile: Profile): El {
   const byDefault = isDefault(ctx.store, profile);
   return card({
     title: t("prof.apps"),
-    keep: "prof-apps-card",
+    control: "prof-apps-card",
     folded,
     onToggle: (f) => (folded = f),
     body: [
@@ -84,7 +84,7 @@ export function appsCard(ctx: ProfilesContext, profile: Profile): HTMLElement {
       button({
         label: t("prof.running"),
         icon: "app",
-        keep: "prof-running",
+        control: "prof-running",
         onClick: (e) => void openRunningMenu(ctx, profile.id, e.currentTarget as HTMLElement),
       }),
     ],

@@ -1,6 +1,6 @@
 // The inspector: the shown profile's name, what can be done with it, and its programs.
 import { t } from "../../i18n";
-import { button, chip, findKept, h } from "../../kit";
+import { button, chip, findControl, h } from "../../kit";
 import type { InspectorContent } from "../plug";
 import { appsCard } from "./apps-card";
 import { isActive, isDefault, shownProfile, type ProfilesContext } from "./context";
@@ -8,7 +8,7 @@ import { nameField } from "./name-field";
 import { activeChip, defaultChip, slotTile } from "./pieces";
 
 /** A button that just disabled itself hands focus to "Edit buttons", always enabled. */
-const focusEdit = () => findKept(document, "prof-edit")?.focus();
+const focusEdit = () => findControl(document, "prof-edit")?.focus();
 
 export function profilesInspector(ctx: ProfilesContext): InspectorContent {
   const { store } = ctx;
@@ -40,7 +40,7 @@ export function profilesInspector(ctx: ProfilesContext): InspectorContent {
       label: t("prof.activate"),
       icon: "check",
       size: "xs",
-      keep: "prof-activate",
+      control: "prof-activate",
       disabled: active,
       onClick: () => {
         store.setActiveProfile(profile.id);
@@ -51,7 +51,7 @@ export function profilesInspector(ctx: ProfilesContext): InspectorContent {
       label: t("prof.edit"),
       icon: "mouse",
       size: "xs",
-      keep: "prof-edit",
+      control: "prof-edit",
       onClick: () => {
         store.setActiveProfile(profile.id);
         store.setUi({ ws: "assign" });
@@ -61,7 +61,7 @@ export function profilesInspector(ctx: ProfilesContext): InspectorContent {
       label: t("prof.makeDefault"),
       icon: "profile",
       size: "xs",
-      keep: "prof-default",
+      control: "prof-default",
       disabled: byDefault,
       onClick: () => {
         store.setAutoSwitch({ defaultProfileId: profile.id });

@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { rebuild } from "../../kit";
+import { draw } from "../../kit";
 import { createStore, type Store } from "../../model";
 import { nameField } from "./name-field";
 
@@ -8,7 +8,7 @@ let store: Store;
 let region: HTMLElement;
 
 const field = () => region.querySelector<HTMLInputElement>("input")!;
-const render = () => rebuild(region, nameField(store, store.profile()));
+const render = () => draw(region, nameField(store, store.profile()));
 
 function type(text: string): void {
   field().focus();

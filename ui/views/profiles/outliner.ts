@@ -1,11 +1,11 @@
 // The outliner: the automatic switch and the five profiles, one of them selected.
 import { t } from "../../i18n";
-import { findKept, h, pill, toggleSwitch } from "../../kit";
+import { findControl, h, pill, toggleSwitch , type El } from "../../kit";
 import { profilesBySlot, type Profile } from "../../model";
 import { isActive, isDefault, shownProfile, type ProfilesContext } from "./context";
 import { activeChip, appsPill, defaultChip, slotTile } from "./pieces";
 
-const rowKeep = (profile: Profile) => `prof-row:${profile.id}`;
+const rowControl = (profile: Profile) => `prof-row:${profile.id}`;
 
 /** Arrow keys, Home and End move the selection, and focus with it. */
 function moveSelection(ctx: ProfilesContext, list: readonly Profile[], at: number, key: string): boolean {
@@ -13,11 +13,11 @@ function moveSelection(ctx: ProfilesContext, list: readonly Profile[], at: numbe
   const next = to === undefined ? undefined : list[to];
   if (!next) return to !== undefined;
   ctx.store.setUi({ selProfile: next.id });
-  findKept(document, rowKeep(next))?.focus();
+  findControl(document, rowControl(next))?.focus();
   return true;
 }
 
-function profileRow(ctx: ProfilesContext, list: readonly Profile[], at: number, selected: boolean): HTMLElement {
+function profileRow(ctx: ProfilesContext, list: readonly Profile[], at: number, selected: boolean): El {
   const { store } = ctx;
   const profile = list[at]!;
   return h(
@@ -27,7 +27,7 @@ function profileRow(ctx: ProfilesContext, list: readonly Profile[], at: number, 
       role: "option",
       "aria-selected": selected,
       tabIndex: selected ? 0 : -1,
-      "data-keep": rowKeep(profile),
+      "data-control": rowControl(profile),
       on: {
         click: () => store.setUi({ selProfile: profile.id }),
         keydown: (e) => {
@@ -47,7 +47,7 @@ function profileRow(ctx: ProfilesContext, list: readonly Profile[], at: number, 
   );
 }
 
-export function profilesOutliner(ctx: ProfilesContext): HTMLElement {
+export function profilesOutliner(ctx: ProfilesContext): El {
   const { store } = ctx;
   const list = profilesBySlot(store.cfg);
   const shown = shownProfile(store);
@@ -71,14 +71,14 @@ export function profilesOutliner(ctx: ProfilesContext): HTMLElement {
           checked: store.cfg.autoSwitch.enabled,
           label: t("prof.auto"),
           showLabel: false,
-          keep: "prof-auto",
+          control: "prof-auto",
           onChange: (enabled) => store.setAutoSwitch({ enabled }),
         }),
       ),
     ),
     h(
       "div",
-      { class: "prof-list", role: "listbox", "aria-label": t("ws.profiles"), "data-keep-scroll": "prof-list" },
+      { class: "prof-list", role: "listbox", "aria-label": t("ws.profiles") },
       list.map((profile, at) => profileRow(ctx, list, at, profile.id === shown.id)),
     ),
   );

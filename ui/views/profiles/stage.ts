@@ -1,18 +1,14 @@
 // The stage: which profile is active and why, then the rule of every profile.
 import { t } from "../../i18n";
-import { h, keyCap, statusDot } from "../../kit";
+import { h, keyCap, statusDot , type El } from "../../kit";
 import { profilesBySlot, type Profile } from "../../model";
 import { isActive, isDefault, type ProfilesContext } from "./context";
 import { activeChip, defaultChip, slotTile } from "./pieces";
 import { activeReason, reasonText } from "./reason";
 
-function programCap(app: string): HTMLElement {
-  const cap = keyCap(app);
-  cap.title = app;
-  return cap;
-}
+const programCap = (app: string): El => keyCap(app, app);
 
-function ruleRow(ctx: ProfilesContext, profile: Profile): HTMLElement {
+function ruleRow(ctx: ProfilesContext, profile: Profile): El {
   const { store } = ctx;
   const active = isActive(store, profile);
   const byDefault = isDefault(store, profile);
@@ -34,13 +30,13 @@ function ruleRow(ctx: ProfilesContext, profile: Profile): HTMLElement {
   );
 }
 
-export function profilesStage(ctx: ProfilesContext): HTMLElement {
+export function profilesStage(ctx: ProfilesContext): El {
   const { store } = ctx;
   const active = store.profile();
   const on = store.cfg.autoSwitch.enabled;
   return h(
     "div",
-    { class: "prof-stage", "data-keep-scroll": "prof-stage" },
+    { class: "prof-stage" },
     h(
       "div",
       { class: "prof-sheet" },

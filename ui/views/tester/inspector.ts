@@ -1,15 +1,14 @@
 // The inspector: the measures of the main input, the comparison with the chosen macro,
 // the inputs received and what the measure is worth.
 import { formatNumber, t } from "../../i18n";
-import { card, h, icon, notice } from "../../kit";
+import { card, h, icon, notice , type El } from "../../kit";
 import { expectedPeriod } from "./comparison";
-import { differencePart, inputsPart, textPart, type Part } from "./live";
+import { differencePart, inputsPart, textPart, type Bind } from "./live";
 import { NONE, type Slot } from "./readout";
 import type { Session } from "./session";
 
-function stat(parts: Part[], label: string, slot: Slot, unit?: string): HTMLElement {
-  const value = h("span", { class: "tz-num" });
-  parts.push(textPart(value, slot));
+function stat(bind: Bind, label: string, slot: Slot, unit?: string): El {
+  const value = h("span", { class: "tz-num", ref: bind((el) => textPart(el, slot)) });
   return h(
     "div",
     { class: "tz-stat" },
@@ -18,12 +17,11 @@ function stat(parts: Part[], label: string, slot: Slot, unit?: string): HTMLElem
   );
 }
 
-function comparison(session: Session, parts: Part[]): HTMLElement {
+function comparison(session: Session, bind: Bind): El {
   const macro = session.compared();
   if (!macro) return h("p", { class: "tz-hint" }, t("tz.pickHint"));
   const expected = expectedPeriod(macro);
-  const diff = h("b", { class: "tz-diff" });
-  parts.push(differencePart(diff));
+  const diff = h("b", { class: "tz-diff", ref: bind(differencePart) });
   return h(
     "div",
     { class: "tz-compare" },
@@ -32,9 +30,8 @@ function comparison(session: Session, parts: Part[]): HTMLElement {
   );
 }
 
-function measures(session: Session, parts: Part[]): HTMLElement {
-  const main = h("div", { class: "tz-main" });
-  parts.push(textPart(main, "main"));
+function measures(session: Session, bind: Bind): El {
+  const main = h("div", { class: "tz-main", ref: bind((el) => textPart(el, "main")) });
   return h(
     "section",
     { class: "card tz-measures" },
@@ -43,30 +40,29 @@ function measures(session: Session, parts: Part[]): HTMLElement {
     h(
       "div",
       { class: "tz-stats" },
-      stat(parts, t("tz.period"), "period", "ms"),
-      stat(parts, t("mac.rate"), "rate", "/s"),
-      stat(parts, t("tz.events"), "events"),
-      stat(parts, t("tz.jitter"), "jitter", "ms"),
-      stat(parts, t("tz.minmax"), "minmax", "ms"),
-      stat(parts, t("tz.hold"), "hold", "ms"),
+      stat(bind, t("tz.period"), "period", "ms"),
+      stat(bind, t("mac.rate"), "rate", "/s"),
+      stat(bind, t("tz.events"), "events"),
+      stat(bind, t("tz.jitter"), "jitter", "ms"),
+      stat(bind, t("tz.minmax"), "minmax", "ms"),
+      stat(bind, t("tz.hold"), "hold", "ms"),
     ),
-    comparison(session, parts),
+    comparison(session, bind),
   );
 }
 
-function inputsReceived(session: Session, parts: Part[]): HTMLElement {
-  const list = h("ol", { class: "tz-inputs" });
-  parts.push(inputsPart(list));
+function inputsReceived(session: Session, bind: Bind): El {
+  const list = h("ol", { class: "tz-inputs", ref: bind(inputsPart) });
   return card({
     title: t("tz.inputs"),
     body: list,
     folded: session.inputsFolded,
-    keep: "tz-inputs",
+    control: "tz-inputs",
     onToggle: (folded) => (session.inputsFolded = folded),
   });
 }
 
-export function testInspectorHead(): HTMLElement {
+export function testInspectorHead(): El {
   return h(
     "div",
     { class: "tz-head" },
@@ -75,15 +71,13 @@ export function testInspectorHead(): HTMLElement {
   );
 }
 
-export function testInspectorBody(session: Session): HTMLElement {
-  const parts: Part[] = [];
-  const body = h(
+export function testInspectorBody(session: Session): El {
+  const bind = session.live.column("inspector");
+  return h(
     "div",
     { class: "tz-insp" },
-    measures(session, parts),
-    inputsReceived(session, parts),
+    measures(session, bind),
+    inputsReceived(session, bind),
     notice({ tone: "info", text: t("tz.note") }),
   );
-  session.live.mount("inspector", body, parts, session.readout());
-  return body;
 }

@@ -1,7 +1,6 @@
 // The test zone's live parts: the elements that follow the log. Each part remembers what
 // it shows and touches the DOM only where the readout differs, so a logged event never
-// rebuilds the views. Every build hands its column's parts over here, filled at once.
-import { h } from "../../kit";
+// renders the views. Every render of a column binds its parts here, filled at once.
 import type { TestEvent } from "./log";
 import type { Interval } from "./measures";
 import { barHeight, logRow, msText, NONE, type Readout, type Slot } from "./readout";
@@ -9,25 +8,30 @@ import { barHeight, logRow, msText, NONE, type Readout, type Slot } from "./read
 export type Part = (r: Readout) => void;
 export type Column = "stage" | "inspector";
 
+/** Makes the ref of an element that shows a part: the part is made on the element once it is drawn. */
+export type Bind = <E extends HTMLElement>(make: (el: E) => Part) => (el: E) => void;
+
 export interface Live {
-  /** The parts of a column's newest build; the parts of its earlier builds are dropped. */
-  mount(column: Column, root: HTMLElement, parts: readonly Part[], r: Readout): void;
+  /** Starts a column's new render: its parts join as their elements are drawn, the earlier render's are dropped. */
+  column(column: Column): Bind;
   /** Brings every part on screen up to date. */
   refresh(r: Readout): void;
 }
 
-export function createLive(): Live {
-  const columns = new Map<Column, { root: HTMLElement; parts: readonly Part[] }>();
-  const fill = (parts: readonly Part[], r: Readout) => {
-    for (const part of parts) part(r);
-  };
+export function createLive(readout: () => Readout): Live {
+  const columns = new Map<Column, Map<HTMLElement, Part>>();
   return {
-    mount(column, root, parts, r) {
-      columns.set(column, { root, parts });
-      fill(parts, r);
+    column(column) {
+      const parts = new Map<HTMLElement, Part>();
+      columns.set(column, parts);
+      return (make) => (el) => {
+        const part = make(el);
+        parts.set(el, part);
+        part(readout());
+      };
     },
     refresh(r) {
-      for (const { root, parts } of columns.values()) if (root.isConnected) fill(parts, r);
+      for (const parts of columns.values()) for (const [el, part] of parts) if (el.isConnected) part(r);
     },
   };
 }
@@ -57,10 +61,10 @@ export function differencePart(el: HTMLElement): Part {
   };
 }
 
-/** Buttons that have nothing to act on while the log is empty. */
-export function needsEventsPart(el: HTMLButtonElement): Part {
+/** The toolbar's buttons that have nothing to act on while the log is empty (Clear and Copy). */
+export function needsEventsPart(bar: HTMLElement): Part {
   return (r) => {
-    if (el.disabled !== r.empty) el.disabled = r.empty;
+    for (const el of bar.querySelectorAll<HTMLButtonElement>(".tz-needs-events")) if (el.disabled !== r.empty) el.disabled = r.empty;
   };
 }
 
@@ -70,6 +74,8 @@ export function needsEventsPart(el: HTMLButtonElement): Part {
  * A list that moves on by a few items costs a few insertions and removals.
  */
 function reconcile<T, K>(list: HTMLElement, shown: Map<K, HTMLElement>, items: readonly T[], keyOf: (item: T) => K, make: (item: T) => HTMLElement): void {
+  // A part made anew on an element it filled before starts from an empty list.
+  if (shown.size === 0) list.replaceChildren();
   const wanted = new Set(items.map(keyOf));
   for (const [key, el] of shown) {
     if (wanted.has(key)) continue;
@@ -89,18 +95,30 @@ function reconcile<T, K>(list: HTMLElement, shown: Map<K, HTMLElement>, items: r
   }
 }
 
+/** A row element of a live list: made here, since the renderer never sees these lists' rows. */
+function element(at: Element, tag: string, cls: string, content: string | readonly HTMLElement[]): HTMLElement {
+  const el = at.ownerDocument.createElement(tag);
+  el.className = cls;
+  if (typeof content === "string") el.textContent = content;
+  else el.append(...content);
+  return el;
+}
+
 /** One bar per interval, its height following the chart's scale. */
-export function barsPart(plot: HTMLElement): Part {
+export function barsPart(list: HTMLElement): Part {
   const shown = new Map<Interval["at"], HTMLElement>();
   const heights = new WeakMap<HTMLElement, number>();
   let scale = 0;
   return (r) => {
     const make = (bar: Interval) => {
-      const el = h("div", { class: "tz-bar", title: msText(bar.ms), style: { height: barHeight(bar.ms, r.scale) } });
+      const el = list.ownerDocument.createElement("div");
+      el.className = "tz-bar";
+      el.title = msText(bar.ms);
+      el.style.height = barHeight(bar.ms, r.scale);
       heights.set(el, bar.ms);
       return el;
     };
-    reconcile(plot, shown, r.bars, (bar) => bar.at, make);
+    reconcile(list, shown, r.bars, (bar) => bar.at, make);
     if (r.scale === scale) return;
     scale = r.scale;
     for (const el of shown.values()) el.style.height = barHeight(heights.get(el)!, scale);
@@ -123,13 +141,11 @@ export function eventsPart(list: HTMLElement): Part {
   const shown = new Map<TestEvent, HTMLElement>();
   const make = (e: TestEvent, origin: number) => {
     const row = logRow(e, origin);
-    return h(
-      "li",
-      { class: "tz-log-row" },
-      h("span", { class: "tz-log-time mono" }, row.time),
-      h("span", { class: "tz-log-arrow" }, row.arrow),
-      h("span", { class: "tz-log-label" }, row.label),
-    );
+    return element(list, "li", "tz-log-row", [
+      element(list, "span", "tz-log-time mono", row.time),
+      element(list, "span", "tz-log-arrow", row.arrow),
+      element(list, "span", "tz-log-label", row.label),
+    ]);
   };
   return (r) => reconcile(list, shown, r.rows, (e) => e, (e) => make(e, r.origin));
 }
@@ -143,11 +159,12 @@ const INPUT_CELLS = [
 /** The inputs received, most pressed first: a few rows whose texts change in place. */
 export function inputsPart(list: HTMLElement): Part {
   const shown: Array<{ el: HTMLElement; cells: HTMLElement[]; texts: string[] }> = [];
+  list.replaceChildren();
   return (r) => {
     while (shown.length > r.inputs.length) shown.pop()!.el.remove();
     while (shown.length < r.inputs.length) {
-      const cells = INPUT_CELLS.map(([, cls]) => h("span", { class: cls }));
-      const el = h("li", { class: "tz-in-row" }, cells);
+      const cells = INPUT_CELLS.map(([, cls]) => element(list, "span", cls, ""));
+      const el = element(list, "li", "tz-in-row", cells);
       list.append(el);
       shown.push({ el, cells, texts: [] });
     }

@@ -1,6 +1,6 @@
 // The outliner: the macro the measured period is compared with, or none.
 import { formatNumber, t } from "../../i18n";
-import { h, icon, type IconName } from "../../kit";
+import { h, icon, type IconName , type El } from "../../kit";
 import { expectedPeriod } from "./comparison";
 import type { Session, TesterContext } from "./session";
 
@@ -14,7 +14,7 @@ function row(session: Session, id: string | null, selected: boolean, glyph: Icon
       role: "option",
       "aria-selected": selected,
       tabIndex: selected ? 0 : -1,
-      "data-keep": keepName(id),
+      "data-control": keepName(id),
       "data-id": id ?? "",
       on: { click: () => choose(session, id) },
     },
@@ -27,7 +27,7 @@ function row(session: Session, id: string | null, selected: boolean, glyph: Icon
 function choose(session: Session, id: string | null): void {
   session.compare(id);
   // The chosen row takes focus: it is now the list's tab stop.
-  document.querySelector<HTMLElement>(`.tz-cmp[data-keep="${keepName(id)}"]`)?.focus();
+  document.querySelector<HTMLElement>(`.tz-cmp[data-control="${keepName(id)}"]`)?.focus();
 }
 
 /** Up and Down choose the neighbouring row, Home and End the first and last. */
@@ -41,7 +41,7 @@ function onListKey(session: Session, ids: readonly (string | null)[], e: Keyboar
   if (id !== ids[at]) choose(session, id);
 }
 
-export function testOutliner(ctx: TesterContext, session: Session): HTMLElement {
+export function testOutliner(ctx: TesterContext, session: Session): El {
   const comparedId = session.compared()?.id ?? null;
   const macros = ctx.store.cfg.macros;
   const ids = [null, ...macros.map((m) => m.id)];
@@ -51,7 +51,7 @@ export function testOutliner(ctx: TesterContext, session: Session): HTMLElement 
     h("div", { class: "tz-ol-head" }, h("span", { class: "tz-ol-title" }, t("ws.tester"))),
     h(
       "div",
-      { class: "tz-ol-body", "data-keep-scroll": "tz-compare" },
+      { class: "tz-ol-body" },
       h("div", { class: "tz-group", id: "tz-compare-label" }, t("tz.compare")),
       h(
         "div",

@@ -43,7 +43,7 @@ export interface Session {
 
 export function createSession(deps: SessionDeps): Session {
   const log = createTestLog();
-  const live = createLive();
+  const live = createLive(() => currentReadout());
   let ctx: TesterContext | null = null;
   let listening = false;
   let listenersInstalled = false;

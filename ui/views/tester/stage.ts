@@ -1,8 +1,8 @@
 // The stage: the toolbar, the pad the inputs are received on, the chart of intervals and
 // the newest events.
 import { t } from "../../i18n";
-import { h, icon, primaryButton, toast, toolButton } from "../../kit";
-import { barsPart, eventsPart, linePart, needsEventsPart, textPart, type Part } from "./live";
+import { h, icon, primaryButton, toast, toolButton , type El } from "../../kit";
+import { barsPart, eventsPart, linePart, needsEventsPart, textPart, type Bind } from "./live";
 import { PAD_CLASS } from "./listen";
 import { logText } from "./log";
 import type { Session } from "./session";
@@ -16,18 +16,17 @@ async function copyLog(session: Session): Promise<void> {
   toast(t("mac.copied"), { icon: "copy" });
 }
 
-function toolbar(session: Session, parts: Part[]): HTMLElement {
+function toolbar(session: Session, bind: Bind): El {
   const listening = session.listening;
-  const clear = toolButton({ icon: "trash", label: t("tz.reset"), keep: "tz-clear", onClick: () => session.clear() });
-  const copy = toolButton({ icon: "copy", label: t("tz.copy"), keep: "tz-copy", onClick: () => void copyLog(session) });
-  parts.push(needsEventsPart(clear), needsEventsPart(copy));
+  const clear = toolButton({ icon: "trash", label: t("tz.reset"), control: "tz-clear", class: "tz-needs-events", onClick: () => session.clear() });
+  const copy = toolButton({ icon: "copy", label: t("tz.copy"), control: "tz-copy", class: "tz-needs-events", onClick: () => void copyLog(session) });
   return h(
     "div",
-    { class: "tz-toolbar", role: "toolbar" },
+    { class: "tz-toolbar", role: "toolbar", ref: bind((bar) => needsEventsPart(bar)) },
     toolButton({
       icon: listening ? "stop" : "play",
       label: t(listening ? "tz.stop" : "tz.start"),
-      keep: "tz-toggle",
+      control: "tz-toggle",
       pressed: listening,
       onClick: () => (listening ? session.stop() : session.start()),
     }),
@@ -37,7 +36,7 @@ function toolbar(session: Session, parts: Part[]): HTMLElement {
   );
 }
 
-function pad(session: Session): HTMLElement {
+function pad(session: Session): El {
   const listening = session.listening;
   const startHere = () => {
     session.start();
@@ -50,7 +49,7 @@ function pad(session: Session): HTMLElement {
       tabIndex: 0,
       role: "group",
       "aria-label": t("tz.title"),
-      "data-keep": "tz-pad",
+      "data-control": "tz-pad",
     },
     listening
       ? [
@@ -61,7 +60,7 @@ function pad(session: Session): HTMLElement {
           h("div", { class: "tz-pad-icon" }, icon("target", 16)),
           h("div", { class: "tz-pad-title" }, t("tz.title")),
           h("p", { class: "tz-pad-text" }, t("tz.idleD")),
-          primaryButton({ label: t("tz.start"), icon: "play", keep: "tz-pad-start", onClick: startHere }),
+          primaryButton({ label: t("tz.start"), icon: "play", control: "tz-pad-start", onClick: startHere }),
         ],
   );
 }
@@ -69,11 +68,10 @@ function pad(session: Session): HTMLElement {
 const sectionHead = (title: string, aside?: string) =>
   h("div", { class: "tz-sec-head" }, h("span", { class: "tz-sec-title" }, title), aside && h("span", { class: "tz-sec-aside" }, aside));
 
-function intervals(parts: Part[]): HTMLElement {
-  const top = h("span", { class: "tz-scale-top" });
-  const plot = h("div", { class: "tz-plot" });
-  const line = h("div", { class: "tz-expected-line" });
-  parts.push(textPart(top, "scale"), barsPart(plot), linePart(line));
+function intervals(bind: Bind): El {
+  const top = h("span", { class: "tz-scale-top", ref: bind((el) => textPart(el, "scale")) });
+  const plot = h("div", { class: "tz-plot", ref: bind(barsPart) });
+  const line = h("div", { class: "tz-expected-line", ref: bind(linePart) });
   return h(
     "section",
     { class: "tz-section" },
@@ -87,22 +85,12 @@ function intervals(parts: Part[]): HTMLElement {
   );
 }
 
-function received(parts: Part[]): HTMLElement {
-  const list = h("ol", { class: "tz-log", "data-keep-scroll": "tz-log", "aria-label": t("tz.log") });
-  parts.push(eventsPart(list));
+function received(bind: Bind): El {
+  const list = h("ol", { class: "tz-log", "aria-label": t("tz.log"), ref: bind(eventsPart) });
   return h("section", { class: "tz-section tz-section-log" }, sectionHead(t("tz.log")), list);
 }
 
-export function testStage(session: Session): HTMLElement {
-  const parts: Part[] = [];
-  const sheet = h(
-    "div",
-    { class: "tz-sheet", "data-keep-scroll": "tz-sheet" },
-    toolbar(session, parts),
-    pad(session),
-    intervals(parts),
-    received(parts),
-  );
-  session.live.mount("stage", sheet, parts, session.readout());
-  return sheet;
+export function testStage(session: Session): El {
+  const bind = session.live.column("stage");
+  return h("div", { class: "tz-sheet" }, toolbar(session, bind), pad(session), intervals(bind), received(bind));
 }

@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { setLang, usePlatform } from "../../i18n";
+import { draw } from "../../kit";
 import { createStore, macroFromTemplate, type Store } from "../../model";
 import { createTesterView } from "./index";
 
@@ -21,9 +22,9 @@ const settle = () => new Promise<void>((resolve) => queueMicrotask(resolve));
 /** The window's render, cut down to the three columns. */
 function render(): void {
   renders++;
-  $("#outliner").replaceChildren(view.outliner(ctx()));
-  $("#stage").replaceChildren(view.stage(ctx()));
-  $("#insp").replaceChildren(view.inspector(ctx()).body);
+  draw($("#outliner"), view.outliner(ctx()));
+  draw($("#stage"), view.stage(ctx()));
+  draw($("#insp"), view.inspector(ctx()).body);
 }
 
 function mouse(type: "mousedown" | "mouseup", target: Element, button = 0): MouseEvent {
@@ -62,12 +63,12 @@ afterEach(() => {
 
 describe("listening", () => {
   beforeEach(() => {
-    $<HTMLButtonElement>('[data-keep="tz-toggle"]').click();
+    $<HTMLButtonElement>('[data-control="tz-toggle"]').click();
     expect($(".tz-pad").classList.contains("armed")).toBe(true);
   });
 
   it("logs buttons inside the pad only, with their default action prevented", () => {
-    expect(mouse("mousedown", $('[data-keep="tz-toggle"]')).defaultPrevented).toBe(false);
+    expect(mouse("mousedown", $('[data-control="tz-toggle"]')).defaultPrevented).toBe(false);
     expect(mouse("mousedown", $(".tz-pad")).defaultPrevented).toBe(true);
     expect(mouse("mouseup", $(".tz-pad-title"), 5).defaultPrevented).toBe(true);
     runFrames();
