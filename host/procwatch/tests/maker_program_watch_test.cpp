@@ -11,7 +11,7 @@
 namespace qs::procwatch {
 namespace {
 
-using testing::ProcFixture;
+using platform::testing::ProcFixture;
 
 struct Case {
   const char* what;
