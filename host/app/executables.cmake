@@ -5,7 +5,7 @@ set(QS_APP_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_library(qs_app STATIC ${QS_APP_DIR}/app.cpp ${QS_APP_DIR}/remote_requests.cpp ${QS_APP_DIR}/resident_events.cpp
                           ${QS_APP_DIR}/window_process.cpp)
 target_link_libraries(qs_app PUBLIC qs_app_answers qs_cli qs_storage qs_procwatch qs_system qs_mouse qs_update qs_https_child
-                                    qs_tray)
+                                    qs_tray qs_ipc_link)
 
 add_executable(quillspark ${QS_APP_DIR}/main.cpp)
 target_link_libraries(quillspark PRIVATE qs_app qs_hidapi)

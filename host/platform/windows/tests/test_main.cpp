@@ -8,9 +8,9 @@
 // until its standard input closes.
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--hold") == 0) {
-    char byte = 0;
+    char c = 0;
     DWORD got = 0;
-    while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), &byte, 1, &got, nullptr) && got > 0) {
+    while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), &c, 1, &got, nullptr) && got > 0) {
     }
     return 0;
   }
