@@ -3,6 +3,7 @@ import "./css/buttons.css";
 import { h, type Child, type El } from "./h";
 import { icon, type IconName } from "./icons";
 import { keyCap } from "./display";
+import { mount } from "./mount";
 
 /** False or absent: enabled. True: disabled. A text: disabled, and the text is the tooltip. */
 export type Disabled = boolean | string | undefined;
@@ -117,12 +118,12 @@ export function toolButton(opts: ToolButtonOptions): El {
  */
 export function setBusy(el: HTMLButtonElement, text: string): () => void {
   const earlier = [...el.childNodes];
-  const spinner = el.querySelector("svg.ic")?.cloneNode(true) as SVGElement | undefined;
-  spinner?.classList.add("spin");
+  const spinner = (el.querySelector("svg.ic")?.cloneNode(true) as SVGElement | undefined) ?? mount<SVGElement>(icon("refresh", 12));
+  spinner.classList.add("spin");
   const label = el.ownerDocument.createElement("span");
   label.className = "btn-label";
   label.textContent = text;
-  el.replaceChildren(...(spinner ? [spinner] : []), label);
+  el.replaceChildren(spinner, label);
   el.classList.add("busy");
   el.setAttribute("aria-busy", "true");
   let restored = false;

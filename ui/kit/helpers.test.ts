@@ -111,6 +111,12 @@ test("a busy button shows the text with its icon spinning, and is restored", () 
   expect([el.innerHTML, el.classList.contains("busy")]).toEqual([before, false]);
 });
 
+test("a busy button without an icon spins the refresh icon", () => {
+  const el = make<HTMLButtonElement>(button({ label: "Check" }));
+  setBusy(el, "Checking…");
+  expect([el.textContent, el.querySelector("svg")?.classList.contains("spin")]).toEqual(["Checking…", true]);
+});
+
 test("a disabled button shows its reason as the tooltip", () => {
   const el = make<HTMLButtonElement>(button({ label: "Restore", title: "Restore the mouse", disabled: "Turn writing on first" }));
   expect([el.disabled, el.title]).toEqual([true, "Turn writing on first"]);
