@@ -10,7 +10,8 @@ const state = (patch: Partial<SyncState>): SyncState => ({ ...initialState(), ..
 
 describe("sync pill", () => {
   it.each<[string, Partial<SyncState>, string, string]>([
-    ["offline", { phase: "offline" }, "lost", "Mouse not found"],
+    ["offline", { phase: "offline", looking: false }, "lost", "Mouse not found"],
+    ["no status yet", { phase: "offline" }, "sync", "Looking for the mouse…"],
     ["reading a table", { phase: "reading", job: { kind: "read", profile: 2 } }, "sync", "Reading the mouse… P3"],
     ["reading without a job", { phase: "reading" }, "sync", "Reading the mouse…"],
     ["idle", { phase: "idle" }, "ok", "Mouse up to date"],

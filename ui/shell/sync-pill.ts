@@ -29,6 +29,7 @@ export function syncPill(state: SyncState): PillContent {
   const title = error ?? undefined;
   switch (state.phase) {
     case "offline":
+      if (state.looking) return { dot: "sync", text: t("sb.sync.looking"), title };
       return { dot: "lost", text: t("sb.sync.offline"), title };
     case "reading":
       return { dot: "sync", text: what ? `${t("sb.sync.reading")} ${what}` : t("sb.sync.reading"), title };

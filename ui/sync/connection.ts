@@ -100,9 +100,11 @@ export function createConnection(session: Session, writer: Writer): Connection {
       if (changed) store.refresh();
       log.add("connexion : " + JSON.stringify(status) + " swarm=" + swarm);
       if (!status.connected) {
-        session.update({ phase: "offline", job: null });
+        session.update({ phase: "offline", looking: false, job: null });
         return;
       }
+      // Reading from here on, from the mouse or from what the resident kept.
+      session.update({ phase: "reading", looking: false, job: null });
       written.replace(writtenRecordOf(await access.loadState(WRITTEN_KEY)));
       await checkStoredReread();
       // A re-read asked for always reads the mouse itself.
@@ -115,7 +117,7 @@ export function createConnection(session: Session, writer: Writer): Connection {
     } catch (error) {
       const text = errorText(error);
       log.add("ERREUR lecture : " + text);
-      session.update({ phase: "error", job: null, error: text });
+      session.update({ phase: "error", looking: false, job: null, error: text });
     }
   }
 

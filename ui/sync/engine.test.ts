@@ -100,7 +100,16 @@ describe("connecting", () => {
     it("are taken instead of reading the mouse while their link epoch holds, and said so", async () => {
       const host = testHost();
       host.keptTables = { epoch: 3, tables: keptTables() };
-      const { engine } = await started(imported(), host);
+      const r = { host, ...rig(host.access, imported()) };
+      const { engine } = r;
+      const phases: string[] = [];
+      engine.onState(() => phases.push(engine.state.looking ? "looking" : engine.state.phase));
+      engine.start();
+      void engine.connect();
+      await settle();
+      // Never "Mouse not found" on the way: the mouse was there all along.
+      expect(phases).not.toContain("offline");
+      expect(phases).toContain("reading");
       expect(host.commands("read_button_table")).toEqual([]);
       // The configuration differs from the mouse; writing being off, the writes wait.
       expect(engine.state).toMatchObject({ phase: "readonly", job: null, error: null });

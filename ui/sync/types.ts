@@ -16,6 +16,8 @@ export interface SyncJob {
 
 export interface SyncState {
   phase: Phase;
+  /** No status has answered yet since the page started: offline means not known yet. */
+  looking: boolean;
   job: SyncJob | null;
   /** Progress of the current transfer, in blocks. */
   done: number;
@@ -36,5 +38,5 @@ export function initialDevice(): DeviceRecord {
 }
 
 export function initialState(): SyncState {
-  return { phase: "offline", job: null, done: 0, total: 0, queue: 0, kept: 0, error: null, swarm: false, autoExe: null };
+  return { phase: "offline", looking: true, job: null, done: 0, total: 0, queue: 0, kept: 0, error: null, swarm: false, autoExe: null };
 }

@@ -9,7 +9,7 @@ const placeholders = (text: string) => [...new Set(text.match(/\{\w+\}/g) ?? [])
 describe("dictionaries", () => {
   it("hold the same keys: the catalogue's 378 and the program's own texts", () => {
     const drop = Object.keys(en).filter((key) => key.startsWith("drop."));
-    const own = [...Object.keys(failures), ...Object.keys(files), "tz.button", "work.outliner", "work.inspector", ...drop];
+    const own = [...Object.keys(failures), ...Object.keys(files), "tz.button", "work.outliner", "work.inspector", "sb.sync.looking", ...drop];
     expect(Object.keys(en)).toHaveLength(378 + own.length);
     expect(Object.keys(fr).sort()).toEqual(Object.keys(en).sort());
   });

@@ -52,6 +52,7 @@ export const shell = {
   "sb.sync.blocked": "Read the mouse first",
   "sb.sync.error": "Mouse error",
   "sb.sync.offline": "Mouse not found",
+  "sb.sync.looking": "Looking for the mouse…",
   "sb.what.table": "buttons P{p}",
   "sb.what.macro": "macro P{p}·{k}",
   "sb.what.read": "P{p}",

@@ -55,6 +55,7 @@ export const shell: SameKeys<typeof english> = {
   "sb.sync.blocked": "Lire la souris d'abord",
   "sb.sync.error": "Erreur souris",
   "sb.sync.offline": "Souris introuvable",
+  "sb.sync.looking": "Recherche de la souris…",
   "sb.what.table": "boutons P{p}",
   "sb.what.macro": "macro P{p}·{k}",
   "sb.what.read": "P{p}",
