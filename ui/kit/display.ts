@@ -2,7 +2,6 @@
 import "./css/display.css";
 import { h, type Child, type El } from "./h";
 import { icon, type IconName } from "./icons";
-import { uid } from "./uid";
 
 export type DotKind = "ok" | "warn" | "sync" | "lost" | "idle";
 
@@ -42,6 +41,8 @@ export const pill = (count: number | string, title?: string): El => h("span", { 
 export const keyCap = (key: string, title?: string): El => h("kbd", { class: "kcap", title }, key);
 
 export interface CardOptions {
+  /** The card's name, unique in the window: its body's id, the same at every render. */
+  id: string;
   title: string;
   summary?: Child;
   /** Extra content at the right of the head (outside the folding button). */
@@ -55,7 +56,7 @@ export interface CardOptions {
 }
 
 export function card(opts: CardOptions): El {
-  const bodyId = uid("kit-card");
+  const bodyId = `card-${opts.id}`;
   // The fold is the element's own until the caller tells otherwise: a render that keeps
   // `folded` as it was leaves what the user toggled.
   const toggle = (e: MouseEvent & { currentTarget: HTMLButtonElement }): void => {

@@ -4,7 +4,7 @@ import { button, setBusy } from "./buttons";
 import { card, statusDot } from "./display";
 import { foldMatch, foldText } from "./fold";
 import type { El } from "./h";
-import { mount } from "./mount";
+import { draw, mount } from "./mount";
 import { element as h } from "./test-elements";
 import { ACTION_GROUPS, BUTTONS, DISABLE_FUNCTION } from "../formats";
 import { ICON_NAMES, installIcons, isIconName } from "./icons";
@@ -88,7 +88,7 @@ test("segmented: arrows wrap over enabled items; only a new value is reported", 
 
 test("a folding card announces its state and reports each toggle", () => {
   const onToggle = vi.fn();
-  const el = make(card({ title: "Timing", body: "content", onToggle }));
+  const el = make(card({ id: "timing", title: "Timing", body: "content", onToggle }));
   const head = el.querySelector("button")!;
   const body = el.querySelector<HTMLElement>(`#${head.getAttribute("aria-controls")}`)!;
   expect([head.getAttribute("aria-expanded"), body.hidden]).toEqual(["true", false]);
@@ -96,6 +96,15 @@ test("a folding card announces its state and reports each toggle", () => {
   expect([head.getAttribute("aria-expanded"), body.hidden]).toEqual(["false", true]);
   head.click();
   expect(onToggle.mock.calls).toEqual([[true], [false]]);
+});
+
+test("a card's head names the same body at every render", () => {
+  const region = document.createElement("div");
+  const ids = [1, 2].map(() => {
+    draw(region, card({ id: "timing", title: "Timing", body: "content" }));
+    return region.querySelector("button")!.getAttribute("aria-controls");
+  });
+  expect([ids[0] === ids[1], region.querySelector(`#${ids[0]}`)?.classList.contains("card-body")]).toEqual([true, true]);
 });
 
 test("a busy button shows the text with its icon spinning, and is restored", () => {

@@ -24,6 +24,7 @@ export function memoryCard(macro: Macro): El {
   const filled = Math.min(100, Math.round((bytes / MAX_STREAM_BYTES) * 100));
   const hex = toHex(stream);
   return card({
+    id: "mac-memory",
     title: t("mac.memory"),
     summary: h("span", { class: ["mac-mem-sum", tone && "tone-" + tone] }, `${formatNumber(bytes)} / ${formatNumber(MAX_STREAM_BYTES)}`),
     body: [

@@ -49,6 +49,7 @@ export function playbackCard(store: Store, macro: Macro): El {
     });
   const mode = MODES.includes(playback.mode) ? playback.mode : null;
   return card({
+    id: "mac-playback",
     title: t("mac.play"),
     summary: mode ? t(`mode.${mode}`) : playback.mode,
     body: [

@@ -7,6 +7,7 @@ const CHOICES: readonly RunOn[] = ["engine", "device"];
 
 export function runsOnCard(store: Store, macro: Macro): El {
   return card({
+    id: "mac-runs-on",
     title: t("mac.runOn"),
     summary: t(`run.${macro.runOn}`),
     body: [

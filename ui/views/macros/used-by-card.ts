@@ -14,6 +14,7 @@ function showUse(store: Store, activity: MacroActivity, use: MacroUse): void {
 export function usedByCard(store: Store, activity: MacroActivity, macro: Macro): El {
   const uses = store.macroUses(macro.id);
   return card({
+    id: "mac-used-by",
     title: t("insp.usedBy"),
     summary: uses.length > 0 ? String(uses.length) : "—",
     body:

@@ -70,6 +70,7 @@ function addRow(ctx: ProfilesContext, profile: Profile): El {
 export function appsCard(ctx: ProfilesContext, profile: Profile): El {
   const byDefault = isDefault(ctx.store, profile);
   return card({
+    id: "prof-apps",
     title: t("prof.apps"),
     control: "prof-apps-card",
     folded,

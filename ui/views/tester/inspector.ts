@@ -54,6 +54,7 @@ function measures(session: Session, bind: Bind): El {
 function inputsReceived(session: Session, bind: Bind): El {
   const list = h("ol", { class: "tz-inputs", ref: bind(inputsPart) });
   return card({
+    id: "tz-inputs",
     title: t("tz.inputs"),
     body: list,
     folded: session.inputsFolded,
