@@ -8,15 +8,18 @@ export type DotKind = "ok" | "warn" | "sync" | "lost" | "idle";
 const PULSE_MS = 1200;
 
 /**
- * A pulsing dot is in phase with the clock, so one rebuilt at every progress step keeps
- * pulsing instead of starting over.
+ * A pulsing dot starts in phase with the clock, so one made anew at a progress step goes on
+ * pulsing instead of starting over; a dot that stays keeps its style, so renders restyle nothing.
  */
+const inPhase = (dot: HTMLElement): void => {
+  if (dot.style.animationDelay === "") dot.style.animationDelay = `${-(Date.now() % PULSE_MS)}ms`;
+};
+const steady = (dot: HTMLElement): void => {
+  if (dot.style.animationDelay !== "") dot.style.animationDelay = "";
+};
+
 export const statusDot = (kind: DotKind): El =>
-  h("span", {
-    class: ["dot", `dot-${kind}`],
-    "aria-hidden": "true",
-    style: kind === "sync" ? { "animation-delay": `${-(Date.now() % PULSE_MS)}ms` } : undefined,
-  });
+  h("span", { class: ["dot", `dot-${kind}`], "aria-hidden": "true", ref: kind === "sync" ? inPhase : steady });
 
 export interface ChipOptions {
   text: Child;

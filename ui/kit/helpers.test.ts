@@ -141,3 +141,16 @@ test("a pulsing status dot keeps the clock's phase when it is made again", () =>
   expect([first.style.animationDelay, again.style.animationDelay]).toEqual(["-300ms", "-300ms"]);
   expect(make(statusDot("ok")).style.animationDelay).toBe("");
 });
+
+test("a pulsing dot kept by a render keeps its style, and starts in phase again after a pause", () => {
+  const region = document.createElement("div");
+  const delayAt = (ms: number, kind: "sync" | "ok") => {
+    vi.setSystemTime(12_000 + ms);
+    draw(region, statusDot(kind));
+    return region.querySelector<HTMLElement>(".dot")!.style.animationDelay;
+  };
+  vi.useFakeTimers();
+  const delays = [delayAt(300, "sync"), delayAt(700, "sync"), delayAt(900, "ok"), delayAt(1100, "sync")];
+  vi.useRealTimers();
+  expect(delays).toEqual(["-300ms", "-300ms", "", "-1100ms"]);
+});

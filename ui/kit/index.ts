@@ -3,6 +3,7 @@ import "./css/theme.css";
 
 export { h, classes, type Child, type ClassValue, type El, type Props } from "./h";
 export { draw, mount } from "./mount";
+export { setAttr, setFlag, setText } from "./set-attr";
 export { memo } from "./memo";
 export { draftOf, setDraft, keepDraftsIn, type DraftBook } from "./drafts";
 export { frameLoop, type FrameLoop } from "./frame-loop";

@@ -2,7 +2,7 @@
 // pill, Options and the window buttons.
 import type { Access } from "../access";
 import { t } from "../i18n";
-import { draw, h, icon, type Child } from "../kit";
+import { draw, h, icon, setAttr, setFlag, setText, type Child } from "../kit";
 import type { ShellActions } from "./actions";
 import { batteryFacts } from "./battery";
 import type { ShellContext } from "../views/shell-context";
@@ -34,14 +34,14 @@ export function wireTitleBar(sk: Skeleton, ctx: ShellContext, actions: ShellActi
 }
 
 function named(el: HTMLElement, text: string): void {
-  el.title = text;
-  el.setAttribute("aria-label", text);
+  setAttr(el, "title", text);
+  setAttr(el, "aria-label", text);
 }
 
 export function renderUpdatePill(sk: Skeleton, ctx: ShellContext): void {
   const offer = ctx.updater.offered;
   const pill = sk["tb-upd"];
-  pill.hidden = offer === null;
+  setFlag(pill, "hidden", offer === null);
   draw(pill, offer ? [icon("download", 12), h("span", null, t("upd.pill", { v: offer.version }))] : null);
 }
 
@@ -64,9 +64,9 @@ function centre(ctx: ShellContext): Child[] {
 
 export function renderTitleBar(sk: Skeleton, ctx: ShellContext, options: OptionsView | null): void {
   renderUpdatePill(sk, ctx);
-  sk["tb-kind"].textContent = t("app.kind");
+  setText(sk["tb-kind"], t("app.kind"));
   nameWindowButtons(sk);
   named(sk["tb-options"], t("tb.options"));
-  (sk["tb-options"] as HTMLButtonElement).disabled = options === null;
+  setFlag(sk["tb-options"], "disabled", options === null);
   draw(sk["tb-center"], centre(ctx));
 }

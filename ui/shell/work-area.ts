@@ -1,7 +1,7 @@
 // The three columns, drawn by the current workspace's builders; the inspector's scroll is
 // kept per workspace and per subject.
 import { t } from "../i18n";
-import { draw } from "../kit";
+import { draw, setAttr, setFlag } from "../kit";
 import type { Workspace } from "../model";
 import { bannerColumn, placeToasts, shellBanners } from "./banners";
 import type { ShellContext } from "../views/shell-context";
@@ -22,8 +22,8 @@ export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, W
   sk.stage.ownerDocument.defaultView?.addEventListener("resize", () => placeToasts(sk.toasts, column(), sk.stage));
   // Named side columns are landmarks of their own, told apart by screen readers.
   const nameColumns = (): void => {
-    sk.outliner.setAttribute("aria-label", t("work.outliner"));
-    sk.inspector.setAttribute("aria-label", t("work.inspector"));
+    setAttr(sk.outliner, "aria-label", t("work.outliner"));
+    setAttr(sk.inspector, "aria-label", t("work.inspector"));
   };
 
   return {
@@ -44,9 +44,9 @@ export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, W
       draw(sk.stage, [bannerColumn(banners, note), stage]);
       draw(sk["insp-head"], inspector.head);
       draw(body, inspector.body);
-      sk.stage.dataset.ws = ws;
+      setAttr(sk.stage, "data-ws", ws);
       nameColumns();
-      sk["insp-head"].hidden = inspector.head === undefined;
+      setFlag(sk["insp-head"], "hidden", inspector.head === undefined);
 
       if (shown !== ws) body.scrollTop = inspectorScroll.get(ws) ?? 0;
       else if (inspector.subject !== subject) body.scrollTop = 0;
