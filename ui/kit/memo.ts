@@ -20,4 +20,5 @@ class Memo extends Component<MemoProps> {
   }
 }
 
-export const memo = (inputs: readonly unknown[], draw: () => Child): El => node(Memo, { inputs, draw });
+/** `key` tells the part apart among the items of a list. */
+export const memo = (inputs: readonly unknown[], draw: () => Child, key?: string | number): El => node(Memo, { inputs, draw, key });

@@ -6,7 +6,7 @@ import { chip, findControl, h, memo, pill, searchField, type El } from "../../ki
 import type { AssignCommands } from "./commands";
 import { filterButtons } from "./filter";
 import { highlightButton } from "./hover";
-import { slotOf } from "./slot";
+import { slotOf, type Slot } from "./slot";
 import { slotChip, zoneTile } from "./tiles";
 
 const LAYERS: readonly Layer[] = ["primary", "shift"];
@@ -20,9 +20,17 @@ function summaryChips(cmd: AssignCommands): El[] {
   ].filter((c): c is El => c !== false);
 }
 
+/** A row is drawn again only when what it shows changed: its slots, its selection, the layer or the language. */
 function row(cmd: AssignCommands, info: ButtonInfo, tabStop: boolean): El {
   const { ui } = cmd.store;
   const selected = ui.selBtn === info.id;
+  const slots = LAYERS.map((layer) => slotOf(cmd.store, info.id, layer));
+  const shown = slots.flatMap((slot) => [slot.action, slot.label, slot.notApplicable]);
+  return memo([...shown, selected, tabStop, ui.layer, lang()], () => rowElement(cmd, info, slots, selected, tabStop), info.id);
+}
+
+function rowElement(cmd: AssignCommands, info: ButtonInfo, slots: readonly Slot[], selected: boolean, tabStop: boolean): El {
+  const { ui } = cmd.store;
   return h(
     "div",
     {
@@ -32,7 +40,6 @@ function row(cmd: AssignCommands, info: ButtonInfo, tabStop: boolean): El {
       tabIndex: tabStop ? 0 : -1,
       "data-control": "btn:" + info.id,
       "data-btn": info.id,
-      key: info.id,
       on: {
         click: () => cmd.select(info.id),
         mouseenter: (e) => highlightButton((e.currentTarget as HTMLElement).ownerDocument, info.id),
@@ -41,7 +48,7 @@ function row(cmd: AssignCommands, info: ButtonInfo, tabStop: boolean): El {
     },
     zoneTile(info),
     h("div", { class: "as-row-label" }, t(`btn.${info.id}`)),
-    h("div", { class: "as-row-chips" }, LAYERS.map((layer) => slotChip(slotOf(cmd.store, info.id, layer), layer, layer === ui.layer))),
+    h("div", { class: "as-row-chips" }, LAYERS.map((layer, i) => slotChip(slots[i]!, layer, layer === ui.layer))),
   );
 }
 
