@@ -28,7 +28,7 @@ host-asan: deps
 
 # The host cross-built for x86_64 Windows, its libraries first (built from Debian's
 # sources into $(WINDOWS_BUILD)/deps once); its tests run under Wine.
-windows: deps
+windows: ui
 	JOBS=$(JOBS) scripts/windows/build-deps.sh $(WINDOWS_BUILD)
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-posix.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQS_WITH_GUI=OFF >/dev/null

@@ -43,6 +43,9 @@ if(NOT EXISTS ${QS_WEBVIEW2_SDK}/include/WebView2.h)
 endif()
 # WebView2.h includes "EventToken.h"; mingw-w64 spells it in lower case.
 file(CONFIGURE OUTPUT ${qs_webview2_work}/compat/EventToken.h CONTENT "#include <eventtoken.h>\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -DHEADER=${QS_WEBVIEW2_SDK}/include/WebView2.h
+                        -DOUT=${qs_webview2_work}/compat/webview2_uuids.h -P ${PROJECT_SOURCE_DIR}/cmake/webview2-uuids.cmake
+                COMMAND_ERROR_IS_FATAL ANY)
 add_library(qs_webview2 INTERFACE)
 target_include_directories(qs_webview2 SYSTEM INTERFACE ${QS_WEBVIEW2_SDK}/include ${qs_webview2_work}/compat)
 # Loaded at run time from beside the programs; copied there by the window's target.

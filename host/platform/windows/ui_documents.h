@@ -1,0 +1,12 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace qs::platform {
+
+// The UI documents embedded in the program as RCDATA resources named after their file
+// ("index.html", "app.js" ...): their bytes, for as long as the program runs.
+std::optional<std::string_view> ui_document(std::string_view name);
+
+}  // namespace qs::platform

@@ -1,0 +1,106 @@
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/event_loop.h"
+#include "platform/windows/no_web_engine.h"
+#include "platform/windows/stdio_peer.h"
+#include "platform/windows/webview2_loader.h"
+#include "platform/windows/webview_shell.h"
+#include "window/window_args.h"
+
+// quillspark-window.exe: the UI in WebView2, started by the resident with its standard
+// input and output as the line channel; the resident runs every command and owns the mouse.
+namespace qs::platform {
+namespace {
+
+using nlohmann::json;
+
+json state_of(const Shell::WindowState& state) {
+  return {{"visible", state.visible},         {"decorated", state.decorated},
+          {"width", state.width},             {"height", state.height},
+          {"menusRequested", state.menus_requested}, {"menusShown", state.menus_shown},
+          {"lastMenu", state.last_menu},      {"pageReloads", state.page_reloads},
+          {"waitingForReload", state.waiting_for_reload}};
+}
+
+// The resident's requests.
+void answer(Shell& shell, const json& message, StdioPeer::Respond respond) {
+  const std::string what = message.value("do", "");
+  if (what == "event") {
+    shell.events().emit(message.value("name", ""), message.value("payload", json()));
+  } else if (what == "show") {
+    shell.show_main_window();
+    respond(json(nullptr));
+  } else if (what == "state") {
+    respond(state_of(shell.main_window_state()));
+  } else if (what == "eval" && message.contains("body") && message["body"].is_string()) {
+    shell.run_script(message["body"].get<std::string>(),
+                     [respond](Shell::ScriptResult result) { respond(std::move(result)); });
+  } else {
+    respond(std::unexpected("unknown request"));
+  }
+}
+
+int run(int argc, char** argv) {
+  auto args = window::read_window_args(argc, argv);
+  if (args && !args->stdio_channel) args = std::unexpected("started without its resident (--channel=stdio)");
+  if (!args) {
+    std::fprintf(stderr, "quillspark-window: %s\n", args.error().c_str());
+    return 2;
+  }
+  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  auto loader = WebView2Loader::load();
+  if (!loader) {
+    std::fprintf(stderr, "error while running Quillspark\n%s\n", loader.error().c_str());
+    return 1;
+  }
+  if (!loader->runtime_installed()) {
+    tell_no_web_engine(args->lang);
+    return kNoWebEngineExit;
+  }
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+    std::fprintf(stderr, "error while running Quillspark\nCOM\n");
+    return 1;
+  }
+  auto executor = make_executor();
+  if (!executor) {
+    std::fprintf(stderr, "error while running Quillspark\n%s\n", executor.error().c_str());
+    return 1;
+  }
+  std::string lang = args->lang;
+  StdioPeer* resident = nullptr;
+  ShellOptions options;
+  options.ui_lang = [&lang] { return lang; };
+  options.run_command = [&](const std::string& name, const json& command_args,
+                            std::function<void(CommandReply)> done) {
+    // The window's own texts follow the language the page sets.
+    if (name == "set_ui_lang" && command_args.contains("lang") && command_args["lang"].is_string()) {
+      lang = command_args["lang"].get<std::string>();
+    }
+    resident->request({{"do", "command"}, {"name", name}, {"args", command_args}}, std::move(done));
+  };
+  const bool show = args->show;
+  options.setup = [&](Shell& shell) -> std::expected<void, std::string> {
+    auto started = StdioPeer::start(
+        [&shell](const json& message, StdioPeer::Respond respond) { answer(shell, message, std::move(respond)); },
+        // Without its resident the window has nothing to show.
+        [&shell] { shell.exit(0); });
+    if (!started) return std::unexpected(started.error());
+    resident = *started;
+    if (show) shell.show_main_window();
+    return {};
+  };
+  return run_webview_shell(*loader, std::move(options));
+}
+
+}  // namespace
+}  // namespace qs::platform
+
+int main(int argc, char** argv) {
+  const int status = qs::platform::run(argc, argv);
+  std::fflush(nullptr);
+  // Leaves without running static destructors under the web engine's threads.
+  std::_Exit(status);
+}
