@@ -25,6 +25,10 @@ for file in $(cd "$build/bin" && ls -- *.exe WebView2Loader.dll); do
   [ -f "$installed/$file" ] || fail "$file is not in Program Files\\Quillspark"
 done
 [ "$(listed)" = 0.1.2 ] || fail "installed: $(listed), not 0.1.2"
+# The Start-menu shortcut leads to the resident (Wine files it under the user's menu).
+if [ -f "$build/bin/quillspark.exe" ] && [ -z "$(find "$drive" -path '*Start Menu/Programs/Quillspark.lnk')" ]; then
+  fail "no Start-menu shortcut"
+fi
 
 data=$drive/users/$(id -un)/AppData/Roaming/com.dervel.quillspark
 mkdir -p "$data"
