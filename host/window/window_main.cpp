@@ -31,11 +31,6 @@ json state_of(const platform::Shell::WindowState& state) {
           {"waitingForReload", state.waiting_for_reload}};
 }
 
-// The settle step of the page: what it holds saved, and whether the mouse has nothing
-// left to receive. A page still booting is busy; one that cannot answer holds nothing.
-constexpr const char* kSettleScript =
-    "const cli = window.__quillsparkCli; return cli ? await cli.settle() : false;";
-
 // The resident's requests.
 void answer(platform::Shell& shell, const WindowArgs& args, const json& message, LinePeer::Respond respond) {
   const std::string what = message.value("do", "");

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/event_loop.h"
@@ -8,6 +9,7 @@
 #include "platform/windows/stdio_peer.h"
 #include "platform/windows/webview2_loader.h"
 #include "platform/windows/webview_shell.h"
+#include "window/idle_exit.h"
 #include "window/window_args.h"
 
 // quillspark-window.exe: the UI in WebView2, started by the resident with its standard
@@ -71,6 +73,7 @@ int run(int argc, char** argv) {
   }
   std::string lang = args->lang;
   StdioPeer* resident = nullptr;
+  std::unique_ptr<window::IdleExit> idle;
   ShellOptions options;
   options.ui_lang = [&lang] { return lang; };
   options.run_command = [&](const std::string& name, const json& command_args,
@@ -81,7 +84,11 @@ int run(int argc, char** argv) {
     }
     resident->request({{"do", "command"}, {"name", name}, {"args", command_args}}, std::move(done));
   };
+  options.visibility_changed = [&idle](bool visible) {
+    if (idle) idle->visibility_changed(visible);
+  };
   const bool show = args->show;
+  const unsigned idle_ms = args->idle_ms;
   options.setup = [&](Shell& shell) -> std::expected<void, std::string> {
     auto started = StdioPeer::start(
         [&shell](const json& message, StdioPeer::Respond respond) { answer(shell, message, std::move(respond)); },
@@ -89,7 +96,21 @@ int run(int argc, char** argv) {
         [&shell] { shell.exit(0); });
     if (!started) return std::unexpected(started.error());
     resident = *started;
-    if (show) shell.show_main_window();
+    // Hidden and idle, the process ends: the resident starts a fresh one when wanted.
+    idle = std::make_unique<window::IdleExit>(
+        idle_ms,
+        [&shell](window::IdleExit::Settled settled) {
+          shell.run_script(window::kSettleScript, [settled](Shell::ScriptResult result) {
+            // A page that cannot answer has nothing it could still save.
+            settled(!result || *result != json(false));
+          });
+        },
+        [&shell] { shell.exit(0); });
+    if (show) {
+      shell.show_main_window();
+    } else {
+      idle->visibility_changed(false);
+    }
     return {};
   };
   return run_webview_shell(*loader, std::move(options));
