@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # build-msi.sh <build folder> <version> [out folder]: Quillspark-<version>.msi, in the build
 # folder unless another is given, from the
-# programs in <build folder>/bin (every .exe there but the tests', and WebView2Loader.dll),
+# programs in <build folder>/bin (every .exe there, and WebView2Loader.dll),
 # with a Start-menu shortcut to quillspark.exe when it is among them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
