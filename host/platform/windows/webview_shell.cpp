@@ -1,4 +1,4 @@
-#include "platform/windows/webview_shell.h"
+#include "platform/shell.h"
 
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -20,7 +20,9 @@
 #include "platform/windows/com_callback.h"
 #include "platform/windows/main_window.h"
 #include "platform/windows/message_loop.h"
+#include "platform/windows/no_web_engine.h"
 #include "platform/windows/ui_documents.h"
+#include "platform/windows/webview2_loader.h"
 #include "platform/windows/wide_text.h"
 
 namespace qs::platform {
@@ -484,9 +486,32 @@ void WindowsShell::run_script(const std::string& body, std::function<void(Script
 
 }  // namespace
 
-int run_webview_shell(const WebView2Loader& loader, ShellOptions options) {
+// WebView2 in a borderless window: the UI documents served from the program's resources
+// on one fixed origin, nothing else loaded or opened, the page's commands through
+// postMessage. Without the WebView2 Runtime, a plain message and kNoWebEngineExit.
+int run_shell(int, char**, ShellOptions options) {
+  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  auto loader = WebView2Loader::load();
+  if (!loader) {
+    std::fprintf(stderr, "%s\n%s\n", kFatal, loader.error().c_str());
+    return 1;
+  }
+  if (!loader->runtime_installed()) {
+    tell_no_web_engine(options.ui_lang ? options.ui_lang() : std::string());
+    return kNoWebEngineExit;
+  }
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+    std::fprintf(stderr, "%s\nCOM\n", kFatal);
+    return 1;
+  }
+  // The event loop that run_on_event_loop reaches; kept until the process ends.
+  static auto executor = make_executor();
+  if (!executor) {
+    std::fprintf(stderr, "%s\n%s\n", kFatal, executor.error().c_str());
+    return 1;
+  }
   // Never destroyed: events may still come until the process ends.
-  auto* shell = new WindowsShell(loader, std::move(options));
+  auto* shell = new WindowsShell(*new WebView2Loader(*loader), std::move(options));
   return shell->run();
 }
 

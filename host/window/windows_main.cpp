@@ -1,21 +1,19 @@
-#include <windows.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "platform/event_loop.h"
-#include "platform/windows/no_web_engine.h"
+#include "platform/shell.h"
 #include "platform/windows/stdio_peer.h"
-#include "platform/windows/webview2_loader.h"
-#include "platform/windows/webview_shell.h"
 #include "window/idle_exit.h"
 #include "window/window_args.h"
 
 // quillspark-window.exe: the UI in WebView2, started by the resident with its standard
 // input and output as the line channel; the resident runs every command and owns the mouse.
-namespace qs::platform {
+namespace qs::window {
 namespace {
+
+using platform::Shell;
+using platform::StdioPeer;
 
 using nlohmann::json;
 
@@ -46,38 +44,19 @@ void answer(Shell& shell, const json& message, StdioPeer::Respond respond) {
 }
 
 int run(int argc, char** argv) {
-  auto args = window::read_window_args(argc, argv);
+  auto args = read_window_args(argc, argv);
   if (args && !args->stdio_channel) args = std::unexpected("started without its resident (--channel=stdio)");
   if (!args) {
     std::fprintf(stderr, "quillspark-window: %s\n", args.error().c_str());
     return 2;
   }
-  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-  auto loader = WebView2Loader::load();
-  if (!loader) {
-    std::fprintf(stderr, "error while running Quillspark\n%s\n", loader.error().c_str());
-    return 1;
-  }
-  if (!loader->runtime_installed()) {
-    tell_no_web_engine(args->lang);
-    return kNoWebEngineExit;
-  }
-  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
-    std::fprintf(stderr, "error while running Quillspark\nCOM\n");
-    return 1;
-  }
-  auto executor = make_executor();
-  if (!executor) {
-    std::fprintf(stderr, "error while running Quillspark\n%s\n", executor.error().c_str());
-    return 1;
-  }
   std::string lang = args->lang;
   StdioPeer* resident = nullptr;
-  std::unique_ptr<window::IdleExit> idle;
-  ShellOptions options;
+  std::unique_ptr<IdleExit> idle;
+  platform::ShellOptions options;
   options.ui_lang = [&lang] { return lang; };
   options.run_command = [&](const std::string& name, const json& command_args,
-                            std::function<void(CommandReply)> done) {
+                            std::function<void(platform::CommandReply)> done) {
     // The window's own texts follow the language the page sets.
     if (name == "set_ui_lang" && command_args.contains("lang") && command_args["lang"].is_string()) {
       lang = command_args["lang"].get<std::string>();
@@ -97,10 +76,10 @@ int run(int argc, char** argv) {
     if (!started) return std::unexpected(started.error());
     resident = *started;
     // Hidden and idle, the process ends: the resident starts a fresh one when wanted.
-    idle = std::make_unique<window::IdleExit>(
+    idle = std::make_unique<IdleExit>(
         idle_ms,
-        [&shell](window::IdleExit::Settled settled) {
-          shell.run_script(window::kSettleScript, [settled](Shell::ScriptResult result) {
+        [&shell](IdleExit::Settled settled) {
+          shell.run_script(kSettleScript, [settled](Shell::ScriptResult result) {
             // A page that cannot answer has nothing it could still save.
             settled(!result || *result != json(false));
           });
@@ -113,14 +92,14 @@ int run(int argc, char** argv) {
     }
     return {};
   };
-  return run_webview_shell(*loader, std::move(options));
+  return platform::run_shell(argc, argv, std::move(options));
 }
 
 }  // namespace
-}  // namespace qs::platform
+}  // namespace qs::window
 
 int main(int argc, char** argv) {
-  const int status = qs::platform::run(argc, argv);
+  const int status = qs::window::run(argc, argv);
   std::fflush(nullptr);
   // Leaves without running static destructors under the web engine's threads.
   std::_Exit(status);
