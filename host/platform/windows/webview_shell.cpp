@@ -18,6 +18,7 @@
 #include "platform/ui_content.h"
 #include "platform/window_texts.h"
 #include "platform/windows/com_callback.h"
+#include "platform/windows/downloads.h"
 #include "platform/windows/main_window.h"
 #include "platform/windows/message_loop.h"
 #include "platform/windows/no_web_engine.h"
@@ -30,9 +31,7 @@ namespace {
 
 using nlohmann::json;
 
-// The one origin of the UI's documents: a name that never resolves, answered from memory.
-constexpr std::string_view kUiOrigin = "https://quillspark.invalid/";
-constexpr std::string_view kUiIndex = "https://quillspark.invalid/index.html";
+const std::string kUiIndex = std::string(kUiOrigin) + "index.html";
 constexpr const char* kFatal = "error while running Quillspark";
 
 // Before the page's own scripts: the channel the relay posts to, over WebView2's
@@ -224,6 +223,7 @@ HRESULT WindowsShell::controller_ready(HRESULT result, ICoreWebView2Controller* 
   controller_->put_Bounds(client);
   configure();
   watch_page();
+  watch_downloads(view_, window_->handle(), *this);
   view_->AddScriptToExecuteOnDocumentCreated(kChannelScript, nullptr);
   for (const char* glue : {"relay.js", "bridge.js"}) {
     if (auto code = ui_document(glue)) view_->AddScriptToExecuteOnDocumentCreated(widen(*code).c_str(), nullptr);
