@@ -5,6 +5,7 @@
 #include "platform/shell.h"
 #include "platform/windows/stdio_peer.h"
 #include "window/idle_exit.h"
+#include "window/resident_requests.h"
 #include "window/window_args.h"
 
 // quillspark-window.exe: the UI in WebView2, started by the resident with its standard
@@ -16,32 +17,6 @@ using platform::Shell;
 using platform::StdioPeer;
 
 using nlohmann::json;
-
-json state_of(const Shell::WindowState& state) {
-  return {{"visible", state.visible},         {"decorated", state.decorated},
-          {"width", state.width},             {"height", state.height},
-          {"menusRequested", state.menus_requested}, {"menusShown", state.menus_shown},
-          {"lastMenu", state.last_menu},      {"pageReloads", state.page_reloads},
-          {"waitingForReload", state.waiting_for_reload}};
-}
-
-// The resident's requests.
-void answer(Shell& shell, const json& message, StdioPeer::Respond respond) {
-  const std::string what = message.value("do", "");
-  if (what == "event") {
-    shell.events().emit(message.value("name", ""), message.value("payload", json()));
-  } else if (what == "show") {
-    shell.show_main_window();
-    respond(json(nullptr));
-  } else if (what == "state") {
-    respond(state_of(shell.main_window_state()));
-  } else if (what == "eval" && message.contains("body") && message["body"].is_string()) {
-    shell.run_script(message["body"].get<std::string>(),
-                     [respond](Shell::ScriptResult result) { respond(std::move(result)); });
-  } else {
-    respond(std::unexpected("unknown request"));
-  }
-}
 
 int run(int argc, char** argv) {
   auto args = read_window_args(argc, argv);
@@ -70,7 +45,9 @@ int run(int argc, char** argv) {
   const unsigned idle_ms = args->idle_ms;
   options.setup = [&](Shell& shell) -> std::expected<void, std::string> {
     auto started = StdioPeer::start(
-        [&shell](const json& message, StdioPeer::Respond respond) { answer(shell, message, std::move(respond)); },
+        [&shell](const json& message, StdioPeer::Respond respond) {
+          answer_resident(shell, message, std::move(respond));
+        },
         // Without its resident the window has nothing to show.
         [&shell] { shell.exit(0); });
     if (!started) return std::unexpected(started.error());
