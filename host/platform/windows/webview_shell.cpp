@@ -1,5 +1,8 @@
 #include "platform/shell.h"
 
+#include <windows.h>
+
+#include <commctrl.h>
 #include <shlobj.h>
 #include <shlwapi.h>
 
@@ -463,9 +466,22 @@ void WindowsShell::page_failed(ICoreWebView2ProcessFailedEventArgs* args) {
   std::fprintf(stderr, "Quillspark: the window's page ended again within moments; waiting for Reload\n");
   waiting_for_reload_ = true;
   const WindowTexts& text = texts();
-  // Modal: nothing loops until the user answers; OK loads the page again.
-  MessageBoxW(window_->handle(), widen(text.stopped_line).c_str(), widen(text.stopped_title).c_str(),
-              MB_OK | MB_ICONWARNING);
+  // Modal: nothing loops until the user answers Reload.
+  const std::wstring title = widen(text.stopped_title);
+  const std::wstring line = widen(text.stopped_line);
+  const std::wstring reload = widen(text.reload);
+  const TASKDIALOG_BUTTON button{IDOK, reload.c_str()};
+  TASKDIALOGCONFIG dialog{};
+  dialog.cbSize = sizeof dialog;
+  dialog.hwndParent = window_->handle();
+  dialog.pszWindowTitle = L"Quillspark";
+  dialog.pszMainIcon = TD_WARNING_ICON;
+  dialog.pszMainInstruction = title.c_str();
+  dialog.pszContent = line.c_str();
+  dialog.cButtons = 1;
+  dialog.pButtons = &button;
+  dialog.nDefaultButton = IDOK;
+  TaskDialogIndirect(&dialog, nullptr, nullptr, nullptr);
   waiting_for_reload_ = false;
   load_page();
 }
