@@ -27,12 +27,14 @@ host-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # The host cross-built for x86_64 Windows, its libraries first (built from Debian's
-# sources into $(WINDOWS_BUILD)/deps once); its tests run under Wine.
-windows: deps
+# sources into $(WINDOWS_BUILD)/deps once), then $(WINDOWS_BUILD)/Quillspark-<version>.msi;
+# its tests run under Wine. `make windows VERSION=0.2.0` builds that version.
+windows: ui
 	JOBS=$(JOBS) scripts/windows/build-deps.sh $(WINDOWS_BUILD)
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-posix.cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQS_WITH_GUI=OFF >/dev/null
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQS_WITH_GUI=OFF -DQS_VERSION=$(VERSION) >/dev/null
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cmake --build $(WINDOWS_BUILD) --target msi
 
 build: host
 

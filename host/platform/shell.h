@@ -50,6 +50,10 @@ class Shell {
 // ends the process with "error while running Quillspark".
 using SetupStep = std::function<std::expected<void, std::string>(Shell&)>;
 
+// Emitted once per download of the UI's: {"file": "<name>"} when written, {"file": null}
+// when the user cancelled, {"file": null, "error": "<text>"} when it failed.
+inline constexpr const char* kDownloadDoneEvent = "download-done";
+
 // Asks where a download the UI offers goes: `done` receives the chosen path, or nothing
 // when the user cancelled. Runs on the event loop and must not block it: `done` may be
 // called later, on the event loop.

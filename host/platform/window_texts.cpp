@@ -12,6 +12,9 @@ constexpr WindowTexts kEnglish{
     "It stopped twice in a row, so Quillspark waits for you. Your setup is saved and the mouse "
     "keeps working.",
     "Reload",
+    "Quillspark needs the Microsoft Edge WebView2 Runtime to show its window. It is part of "
+    "Windows 10 and 11 and is installed by Windows Update. Quillspark keeps running in the "
+    "notification area.",
 };
 
 constexpr WindowTexts kFrench{
@@ -23,6 +26,9 @@ constexpr WindowTexts kFrench{
     "Il s'est arrêté deux fois de suite : Quillspark attend votre accord. Votre configuration est "
     "enregistrée et la souris continue de fonctionner.",
     "Recharger",
+    "Quillspark a besoin du Microsoft Edge WebView2 Runtime pour afficher sa fenêtre. Il fait "
+    "partie de Windows 10 et 11 et s'installe par Windows Update. Quillspark reste actif dans la "
+    "zone de notification.",
 };
 
 }  // namespace

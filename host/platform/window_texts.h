@@ -13,6 +13,9 @@ struct WindowTexts {
   std::string_view stopped_title;
   std::string_view stopped_line;
   std::string_view reload;
+  // Said when the system has no web engine to show the window with (Windows without the
+  // WebView2 Runtime).
+  std::string_view no_web_engine;
 };
 
 // In the UI's language once it has told it ("fr" picks French, anything else English);

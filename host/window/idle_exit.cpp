@@ -6,42 +6,34 @@ namespace qs::window {
 namespace {
 
 // A page busy writing is asked again this often (at most), not a whole idle time later.
-constexpr guint kBusyRetryMs = 2000;
+constexpr unsigned kBusyRetryMs = 2000;
 
 }  // namespace
 
-IdleExit::IdleExit(guint idle_ms, std::function<void(Settled)> settle, std::function<void()> leave)
+IdleExit::IdleExit(unsigned idle_ms, std::function<void(Settled)> settle, std::function<void()> leave)
     : idle_ms_(idle_ms), settle_(std::move(settle)), leave_(std::move(leave)) {}
 
-IdleExit::~IdleExit() { disarm(); }
+IdleExit::~IdleExit() = default;
 
 void IdleExit::visibility_changed(bool visible) {
   visible_ = visible;
-  disarm();
+  timer_->stop();
+  armed_ = false;
   if (!visible) arm(idle_ms_);
 }
 
-void IdleExit::arm(guint ms) {
-  timer_ = g_timeout_add(
-      ms,
-      +[](gpointer data) -> gboolean {
-        auto* self = static_cast<IdleExit*>(data);
-        self->timer_ = 0;
-        self->due();
-        return G_SOURCE_REMOVE;
-      },
-      this);
-}
-
-void IdleExit::disarm() {
-  if (timer_ != 0) g_source_remove(timer_);
-  timer_ = 0;
+void IdleExit::arm(unsigned ms) {
+  armed_ = true;
+  timer_->start(ms, [this] {
+    armed_ = false;
+    due();
+  });
 }
 
 void IdleExit::due() {
   settle_([this](bool idle) {
     // Shown again while the page was asked: it stays.
-    if (visible_ || timer_ != 0) return;
+    if (visible_ || armed_) return;
     if (idle) return leave_();
     arm(std::min(idle_ms_, kBusyRetryMs));
   });

@@ -1,10 +1,16 @@
 #pragma once
 
-#include <glib.h>
-
 #include <functional>
+#include <memory>
+
+#include "platform/loop_timer.h"
 
 namespace qs::window {
+
+// The settle step of the page: what it holds saved, and whether the mouse has nothing
+// left to receive. A page still booting is busy; one that cannot answer holds nothing.
+inline constexpr const char* kSettleScript =
+    "const cli = window.__quillsparkCli; return cli ? await cli.settle() : false;";
 
 // Ends the window process once its window has stayed hidden for `idle_ms` and the page
 // has nothing left to save or to write to the mouse: the resident starts a fresh one
@@ -14,7 +20,7 @@ class IdleExit {
   using Settled = std::function<void(bool)>;
   // `settle` asks the page to save what it holds and answers whether it is idle; `leave`
   // ends the process.
-  IdleExit(guint idle_ms, std::function<void(Settled)> settle, std::function<void()> leave);
+  IdleExit(unsigned idle_ms, std::function<void(Settled)> settle, std::function<void()> leave);
   ~IdleExit();
   IdleExit(const IdleExit&) = delete;
   IdleExit& operator=(const IdleExit&) = delete;
@@ -22,14 +28,14 @@ class IdleExit {
   void visibility_changed(bool visible);
 
  private:
-  void arm(guint ms);
-  void disarm();
+  void arm(unsigned ms);
   void due();
 
-  guint idle_ms_;
+  unsigned idle_ms_;
   std::function<void(Settled)> settle_;
   std::function<void()> leave_;
-  guint timer_ = 0;
+  std::unique_ptr<platform::LoopTimer> timer_ = platform::make_loop_timer();
+  bool armed_ = false;
   bool visible_ = false;
 };
 

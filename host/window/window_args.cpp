@@ -12,6 +12,9 @@ std::expected<WindowArgs, std::string> read_window_args(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg.starts_with("--channel-fd=")) {
       if (!read_whole_number(arg.substr(13), args.channel_fd)) return std::unexpected("bad " + std::string(arg));
+    } else if (arg.starts_with("--channel=")) {
+      if (arg != "--channel=stdio") return std::unexpected("bad " + std::string(arg));
+      args.stdio_channel = true;
     } else if (arg.starts_with("--idle-ms=")) {
       if (!read_whole_number(arg.substr(10), args.idle_ms)) return std::unexpected("bad " + std::string(arg));
     } else if (arg == "--show") {
@@ -22,7 +25,9 @@ std::expected<WindowArgs, std::string> read_window_args(int argc, char** argv) {
       args.lang = arg.substr(7);
     }
   }
-  if (args.channel_fd < 0) return std::unexpected("started without its resident (--channel-fd)");
+  if (args.channel_fd < 0 && !args.stdio_channel) {
+    return std::unexpected("started without its resident (--channel-fd or --channel=stdio)");
+  }
   return args;
 }
 

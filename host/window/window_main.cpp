@@ -8,6 +8,7 @@
 #include "ipc/line_peer.h"
 #include "platform/shell.h"
 #include "window/idle_exit.h"
+#include "window/resident_requests.h"
 #include "window/test_saves.h"
 #include "window/window_args.h"
 
@@ -18,43 +19,6 @@ namespace {
 
 using nlohmann::json;
 using ipc::LinePeer;
-
-json state_of(const platform::Shell::WindowState& state) {
-  return {{"visible", state.visible},
-          {"decorated", state.decorated},
-          {"width", state.width},
-          {"height", state.height},
-          {"menusRequested", state.menus_requested},
-          {"menusShown", state.menus_shown},
-          {"lastMenu", state.last_menu},
-          {"pageReloads", state.page_reloads},
-          {"waitingForReload", state.waiting_for_reload}};
-}
-
-// The settle step of the page: what it holds saved, and whether the mouse has nothing
-// left to receive. A page still booting is busy; one that cannot answer holds nothing.
-constexpr const char* kSettleScript =
-    "const cli = window.__quillsparkCli; return cli ? await cli.settle() : false;";
-
-// The resident's requests.
-void answer(platform::Shell& shell, const WindowArgs& args, const json& message, LinePeer::Respond respond) {
-  const std::string what = message.value("do", "");
-  if (what == "event") {
-    shell.events().emit(message.value("name", ""), message.value("payload", json()));
-  } else if (what == "show") {
-    shell.show_main_window();
-    respond(json(nullptr));
-  } else if (what == "state") {
-    respond(state_of(shell.main_window_state()));
-  } else if (what == "eval" && message.contains("body") && message["body"].is_string()) {
-    shell.run_script(message["body"].get<std::string>(),
-                     [respond](platform::Shell::ScriptResult result) { respond(std::move(result)); });
-  } else if (what == "save" && args.test_saves) {
-    respond(answer_save(message.value("path", json())));
-  } else {
-    respond(std::unexpected("unknown request"));
-  }
-}
 
 int run(int argc, char** argv) {
   auto read = read_window_args(argc, argv);
@@ -92,7 +56,7 @@ int run(int argc, char** argv) {
     auto adopted = LinePeer::adopt(
         args.channel_fd,
         [&shell, &args](const json& message, LinePeer::Respond respond) {
-          answer(shell, args, message, std::move(respond));
+          answer_resident(shell, message, std::move(respond), args.test_saves ? answer_save : nullptr);
         },
         // Without its resident the window has nothing to show.
         [&shell] { shell.exit(0); });

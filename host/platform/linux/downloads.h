@@ -8,10 +8,6 @@
 
 namespace qs::platform::linux_shell {
 
-// Emitted once per download of the UI's: {"file": "<name>"} when written, {"file": null}
-// when the user cancelled, {"file": null, "error": "<text>"} when it failed.
-inline constexpr const char* kDownloadDoneEvent = "download-done";
-
 // Whether `uri` is a blob: document of the UI's own origin, such as an export.
 bool is_ui_blob(const char* uri);
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui_content.h"
+
 extern "C" void qs_ui_register_resource(void);
 
 namespace qs::platform::linux_shell {
@@ -11,30 +13,11 @@ namespace {
 
 constexpr const char* kResourcePrefix = "/com/dervel/quillspark/ui/";
 
-// Nothing but our own documents may load, run or be framed.
-constexpr const char* kContentPolicy =
-    "default-src 'self'; img-src 'self' data: blob:; style-src 'self' 'unsafe-inline'; "
-    "connect-src 'self'; frame-src 'none'; object-src 'none'; base-uri 'none'";
-
-const char* content_type(std::string_view path) {
-  auto ends = [&](std::string_view suffix) { return path.ends_with(suffix); };
-  if (ends(".html")) return "text/html; charset=utf-8";
-  if (ends(".js")) return "text/javascript; charset=utf-8";
-  if (ends(".css")) return "text/css; charset=utf-8";
-  if (ends(".svg")) return "image/svg+xml";
-  if (ends(".json")) return "application/json";
-  return "application/octet-stream";
-}
-
 void serve(WebKitURISchemeRequest* request, gpointer) {
-  std::string_view uri = webkit_uri_scheme_request_get_uri(request);
-  std::string_view origin = kUiOrigin;
-  std::string path = uri.starts_with(origin) ? std::string(uri.substr(origin.size())) : "";
-  if (auto cut = path.find_first_of("?#"); cut != std::string::npos) path.resize(cut);
-  if (path.empty()) path = "index.html";
-
+  const std::string uri = webkit_uri_scheme_request_get_uri(request);
+  const std::string path = ui_document_path(uri, kUiOrigin).value_or("");
   GBytes* bytes = nullptr;
-  if (path.find("..") == std::string::npos) {
+  if (!path.empty()) {
     bytes = g_resources_lookup_data((kResourcePrefix + path).c_str(),
                                     G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
   }
@@ -47,9 +30,9 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
-  webkit_uri_scheme_response_set_content_type(response, content_type(path));
+  webkit_uri_scheme_response_set_content_type(response, std::string(ui_content_type(path)).c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Security-Policy", kContentPolicy);
+  soup_message_headers_append(headers, "Content-Security-Policy", kUiContentPolicy);
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);

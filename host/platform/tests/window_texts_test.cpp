@@ -9,6 +9,8 @@ TEST(WindowTexts, FollowTheUiLanguageOnceTold) {
   EXPECT_EQ(window_texts("fr", "en_US.UTF-8").select_all, "Tout sélectionner");
   EXPECT_EQ(window_texts("en", "fr_FR.UTF-8").select_all, "Select all");
   EXPECT_EQ(window_texts("de", "fr_FR.UTF-8").reload, "Reload");
+  EXPECT_TRUE(window_texts("en", "").no_web_engine.starts_with("Quillspark needs the Microsoft Edge WebView2 Runtime"));
+  EXPECT_TRUE(window_texts("fr", "").no_web_engine.starts_with("Quillspark a besoin du Microsoft Edge WebView2 Runtime"));
 }
 
 TEST(WindowTexts, FollowTheSystemLanguageBeforeTheUiTells) {

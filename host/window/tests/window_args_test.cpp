@@ -23,10 +23,19 @@ TEST(WindowArgsTest, ReadsWhatTheResidentPasses) {
   ASSERT_TRUE(plain);
   EXPECT_FALSE(plain->show || plain->test_saves);
   EXPECT_EQ(plain->idle_ms, 60000u);
+  EXPECT_FALSE(plain->stdio_channel);
+}
+
+TEST(WindowArgsTest, ReadsTheStandardStreamsAsTheChannel) {
+  auto args = read({"--channel=stdio", "--lang=en"});
+  ASSERT_TRUE(args) << args.error();
+  EXPECT_TRUE(args->stdio_channel);
+  EXPECT_EQ(args->channel_fd, -1);
 }
 
 TEST(WindowArgsTest, RefusesAStartWithoutItsResidentOrWithBadNumbers) {
-  for (auto args : {std::vector<const char*>{}, {"--show"}, {"--channel-fd=x"}, {"--channel-fd=3", "--idle-ms=-1"}}) {
+  for (auto args : {std::vector<const char*>{}, {"--show"}, {"--channel-fd=x"}, {"--channel-fd=3", "--idle-ms=-1"},
+                    {"--channel=socket"}, {"--channel="}}) {
     EXPECT_FALSE(read(args)) << (args.empty() ? "" : args.back());
   }
 }
