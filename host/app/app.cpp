@@ -25,12 +25,12 @@
 #include "mouse/switch_profile.h"
 #include "platform/event_loop.h"
 #include "platform/own_executable.h"
+#include "platform/resume_watch.h"
 #include "platform/single_instance.h"
 #include "procwatch/auto_switch.h"
 #include "procwatch/maker_program_watch.h"
 #include "procwatch/procwatch_commands.h"
 #include "storage/storage_commands.h"
-#include "system/resume_watch.h"
 #include "system/system_commands.h"
 #include "tray/icon_theme.h"
 #include "tray/tray.h"
@@ -166,7 +166,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
     fatal(started.error());
   }
   check_updates_hourly(app, window, std::move(updates_ahead));
-  system::watch_resumes([&knowledge] { knowledge.raise(); });
+  platform::watch_resumes([&knowledge] { knowledge.raise(); });
   if (extras.after_setup) extras.after_setup(app, window, registry);
 
   g_main_loop_run(loop);
