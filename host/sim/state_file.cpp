@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "core/utf8_path.h"
 #include "platform/file_io.h"
 
 namespace qs::sim {
@@ -99,9 +100,9 @@ std::expected<std::optional<Memory>, std::string> load_state(const std::filesyst
   std::error_code error;
   if (!std::filesystem::exists(file, error) && !error) return std::nullopt;
   const auto text = platform::read_file(file);
-  if (!text) return std::unexpected(file.string() + ": " + text.error());
+  if (!text) return std::unexpected(utf8_text(file) + ": " + text.error());
   auto memory = read_state(*text);
-  if (!memory) return std::unexpected(file.string() + ": " + memory.error());
+  if (!memory) return std::unexpected(utf8_text(file) + ": " + memory.error());
   return std::move(*memory);
 }
 
@@ -118,7 +119,7 @@ std::expected<void, std::string> save_state(const std::filesystem::path& file, c
     doc["slots"][std::to_string(where.first) + ":" + std::to_string(where.second)] = to_hex(macro);
   }
   if (auto written = platform::write_file_atomically(file, doc.dump(2) + "\n"); !written) {
-    return std::unexpected(file.string() + ": " + written.error());
+    return std::unexpected(utf8_text(file) + ": " + written.error());
   }
   return {};
 }

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "core/utf8_path.h"
 #include "ipc/app_context.h"
 #include "ipc/registry.h"
 #include "ipc/serial_worker.h"
@@ -25,14 +26,14 @@ constexpr const char* kStateFile = "state.json";
 std::expected<std::string, std::string> keep_unusable(const fs::path& path, const StoredJson& found) {
   auto kept = keep_aside(path, std::time(nullptr));
   if (!kept) {
-    return std::unexpected(path.filename().string() + " is unusable (" + found.problem +
+    return std::unexpected(utf8_text(path.filename()) + " is unusable (" + found.problem +
                            ") and could not be kept aside: " + kept.error());
   }
-  return kept->filename().string();
+  return utf8_text(kept->filename());
 }
 
 void tell_kept(AppContext& app, const fs::path& path, const std::string& kept) {
-  app.emit(kFileKeptEvent, {{"file", path.filename().string()}, {"keptAs", kept}});
+  app.emit(kFileKeptEvent, {{"file", utf8_text(path.filename())}, {"keptAs", kept}});
 }
 
 // config.json for use: its object, or null when it is missing or was just kept aside.
@@ -100,7 +101,7 @@ ipc::Reply keep_config_aside() {
   if (!fs::exists(path, error)) return json(nullptr);
   auto kept = keep_aside(path, std::time(nullptr), kBeforeRepair);
   if (!kept) return std::unexpected("config.json could not be kept aside: " + kept.error());
-  return kept->filename().string();
+  return utf8_text(kept->filename());
 }
 
 ipc::Reply load_state(AppContext& app, const std::string& key) {

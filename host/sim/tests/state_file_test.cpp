@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/tests/temp_dir.h"
+#include "platform/file_io.h"
 #include "sim/factory.h"
 #include "sim/state_file.h"
 
@@ -59,12 +60,18 @@ TEST_F(StateFileTest, RefusesUnusableFilesWithAReason) {
 
 TEST_F(StateFileTest, FileThatCannotBeReadOrWrittenGivesTheSystemText) {
   fs::create_directory(dir / "mouse.json");
+  // The system's own words for a folder where a file should be ("Is a directory" on
+  // Linux, "Access denied." on Windows).
+  const std::string unreadable = platform::read_file(dir / "mouse.json").error();
+  const std::string unwritable = platform::write_file_atomically(dir / "mouse.json", "{}").error();
+  ASSERT_FALSE(unreadable.empty());
+  ASSERT_FALSE(unwritable.empty());
   auto loaded = load_state(dir / "mouse.json");
   ASSERT_FALSE(loaded);
-  EXPECT_EQ(loaded.error(), (dir / "mouse.json").string() + ": Is a directory");
+  EXPECT_EQ(loaded.error(), (dir / "mouse.json").string() + ": " + unreadable);
   auto saved = save_state(dir / "mouse.json", factory_memory());
   ASSERT_FALSE(saved);
-  EXPECT_EQ(saved.error(), (dir / "mouse.json").string() + ": Is a directory");
+  EXPECT_EQ(saved.error(), (dir / "mouse.json").string() + ": " + unwritable);
 }
 
 TEST_F(StateFileTest, RefusesBadSlotKeysAndSizes) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <thread>
 
 #include "platform/event_loop.h"
+#include "platform/single_instance.h"
 #include "platform/windows/message_loop.h"
-#include "platform/windows/single_instance.h"
 
 namespace qs::platform {
 namespace {
