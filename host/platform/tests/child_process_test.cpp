@@ -163,6 +163,7 @@ std::vector<std::string> own_arguments(int argc, char** argv) {
   LocalFree(wide);
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   (void)argc;
   (void)argv;
   return arguments;
