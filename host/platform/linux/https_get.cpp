@@ -1,4 +1,4 @@
-#include "update/https_get.h"
+#include "platform/https_get.h"
 
 #include <curl/curl.h>
 
@@ -7,7 +7,7 @@
 
 #include "build_version.h"
 
-namespace qs::update {
+namespace qs::platform {
 namespace {
 
 struct Body {
@@ -129,4 +129,4 @@ std::expected<std::string, HttpsFailure> https_get(const std::string& url, const
   return std::unexpected(std::move(failure));
 }
 
-}  // namespace qs::update
+}  // namespace qs::platform
