@@ -1,6 +1,8 @@
 #pragma once
 
+#include <expected>
 #include <filesystem>
+#include <string>
 
 namespace qs::platform {
 
@@ -14,6 +16,11 @@ Installer native_installer();
 // (Linux $XDG_RUNTIME_DIR, else the user's cache folder; Windows the user's
 // temporary folder).
 std::filesystem::path update_folder_root();
+
+// A new folder "quillspark-update-XXXXXX" under `root`, its X's unforeseeable, that only
+// this user may enter (Linux mode 0700; Windows the access list of the user's temporary
+// folder, inherited). The error is the system's text.
+std::expected<std::filesystem::path, std::string> make_private_folder(const std::filesystem::path& root);
 
 long own_process_id();
 

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 extern char** environ;
@@ -69,6 +71,13 @@ class SpawnSetup {
 Installer native_installer() { return Installer::debian; }
 
 std::filesystem::path update_folder_root() { return g_get_user_runtime_dir(); }
+
+std::expected<std::filesystem::path, std::string> make_private_folder(const std::filesystem::path& root) {
+  std::string pattern = (root / "quillspark-update-XXXXXX").string();
+  // mkdtemp makes it 0700 under a fresh random name, so nothing planted can be in the way.
+  if (::mkdtemp(pattern.data()) == nullptr) return std::unexpected(std::string(std::strerror(errno)));
+  return std::filesystem::path(pattern);
+}
 
 long own_process_id() { return static_cast<long>(::getpid()); }
 

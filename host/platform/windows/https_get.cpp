@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "build_version.h"
 #include "platform/https_texts.h"
@@ -35,21 +38,68 @@ std::string winhttp_text(DWORD code) {
   return message.empty() ? "WinHTTP error " + std::to_string(code) : narrow(message);
 }
 
-// One request's time: each wait is bounded by the time-out and by what is left of the
-// deadline, so a request never outlives it.
+// One request's time. Each wait is bounded by the time-out and by what is left of the
+// deadline; and since WinHTTP may not bound every wait (Wine's TLS handshake), a watch
+// closes the request at the deadline when a call is still under way, which ends it.
 class Clock {
  public:
-  explicit Clock(const HttpsLimits& limits)
-      : limits_(limits), end_(std::chrono::steady_clock::now() + limits.deadline) {}
+  Clock(const HttpsLimits& limits, Handle& request)
+      : limits_(limits), request_(request), end_(std::chrono::steady_clock::now() + limits.deadline),
+        watch_([this] { watch(); }) {}
+  ~Clock() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    changed_.notify_all();
+    watch_.join();
+  }
+
   bool passed() const { return std::chrono::steady_clock::now() >= end_; }
   int next_wait() const {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end_ - std::chrono::steady_clock::now());
     return static_cast<int>(std::clamp<long long>(std::min(left, limits_.timeout).count(), 1, INT_MAX));
   }
+  // Runs one blocking call on the request; false when the deadline had passed or closed
+  // the request during it.
+  template <typename Call>
+  bool run(Call call, BOOL& result) {
+    {
+      std::lock_guard lock(mutex_);
+      if (closed_ || passed()) return false;
+      in_call_ = true;
+    }
+    result = call();
+    std::lock_guard lock(mutex_);
+    in_call_ = false;
+    return !closed_;
+  }
 
  private:
+  void watch() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (changed_.wait_until(lock, end_, [this] { return done_; })) return;
+      if (in_call_) {
+        // The handle goes with the call it ends; the holder must not close it again.
+        WinHttpCloseHandle(request_.release());
+        closed_ = true;
+        return;
+      }
+      // Between calls: the next one sees the deadline itself.
+      if (changed_.wait_for(lock, std::chrono::milliseconds(50), [this] { return done_; })) return;
+    }
+  }
+
   const HttpsLimits& limits_;
+  Handle& request_;
   std::chrono::steady_clock::time_point end_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool in_call_ = false;
+  bool closed_ = false;
+  bool done_ = false;
+  std::thread watch_;
 };
 
 // Below kMinBytesPerSecond on average over a whole time-out window is too slow, as
@@ -80,14 +130,16 @@ std::expected<std::string, HttpsFailure> https_get(const std::string& url, const
                                                    const std::vector<std::string>& headers) {
   // Only the system's store decides whom to trust here.
   if (!limits.ca_file.empty()) return std::unexpected(HttpsFailure{"a CA file is not supported on Windows"});
+  // Told as libcurl tells it, whether or not WinHTTP knows the scheme.
+  if (const auto end = url.find("://"); end != std::string::npos && !url.starts_with("https://")) {
+    return std::unexpected(HttpsFailure{"Protocol \"" + url.substr(0, end) + "\" not supported"});
+  }
   std::wstring wide_url = widen(url);
   URL_COMPONENTS parts{};
   parts.dwStructSize = sizeof parts;
   parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = DWORD(-1);
-  if (!WinHttpCrackUrl(wide_url.c_str(), 0, 0, &parts)) return std::unexpected(HttpsFailure{"bad address: " + url});
-  if (parts.nScheme != INTERNET_SCHEME_HTTPS) {
-    return std::unexpected(HttpsFailure{"Protocol \"" + narrow({parts.lpszScheme, parts.dwSchemeLength}) +
-                                        "\" not supported"});
+  if (!WinHttpCrackUrl(wide_url.c_str(), 0, 0, &parts) || parts.nScheme != INTERNET_SCHEME_HTTPS) {
+    return std::unexpected(HttpsFailure{"bad address: " + url});
   }
   const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
   std::wstring path(parts.lpszUrlPath, parts.dwUrlPathLength);
@@ -114,7 +166,7 @@ std::expected<std::string, HttpsFailure> https_get(const std::string& url, const
     }
   }
 
-  const Clock clock(limits);
+  Clock clock(limits, request);
   Pace pace(limits.timeout);
   long status = 0;
   // A failed call: the deadline's text once it has passed, a silent server's once the
@@ -122,20 +174,26 @@ std::expected<std::string, HttpsFailure> https_get(const std::string& url, const
   auto failed = [&](DWORD code, bool sent) {
     HttpsFailure failure{winhttp_text(code)};
     failure.while_reading = status >= 200 && status < 300;
-    if (code == ERROR_WINHTTP_TIMEOUT && clock.passed()) {
+    if (clock.passed()) {
       failure.text = deadline_text(limits.deadline);
     } else if (code == ERROR_WINHTTP_TIMEOUT && sent) {
       failure.text = too_slow_text(pace.window_seconds());
     }
     return std::unexpected(std::move(failure));
   };
+  BOOL done = FALSE;
 
   const int wait = clock.next_wait();
   WinHttpSetTimeouts(request.get(), wait, wait, wait, wait);
-  if (!WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0)) {
-    return failed(GetLastError(), false);
+  if (!clock.run([&] { return WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                                                 WINHTTP_NO_REQUEST_DATA, 0, 0, 0); }, done)) {
+    return failed(ERROR_WINHTTP_TIMEOUT, false);
   }
-  if (!WinHttpReceiveResponse(request.get(), nullptr)) return failed(GetLastError(), true);
+  if (!done) return failed(GetLastError(), false);
+  if (!clock.run([&] { return WinHttpReceiveResponse(request.get(), nullptr); }, done)) {
+    return failed(ERROR_WINHTTP_TIMEOUT, true);
+  }
+  if (!done) return failed(GetLastError(), true);
   DWORD code = 0;
   DWORD size = sizeof code;
   if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
@@ -150,13 +208,14 @@ std::expected<std::string, HttpsFailure> https_get(const std::string& url, const
   std::string body;
   std::array<char, 64 * 1024> chunk{};
   for (;;) {
-    if (clock.passed()) return failed(ERROR_WINHTTP_TIMEOUT, true);
     DWORD receive = static_cast<DWORD>(clock.next_wait());
     WinHttpSetOption(request.get(), WINHTTP_OPTION_RECEIVE_TIMEOUT, &receive, sizeof receive);
     DWORD read = 0;
-    if (!WinHttpReadData(request.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &read)) {
-      return failed(GetLastError(), true);
+    if (!clock.run([&] { return WinHttpReadData(request.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &read); },
+                   done)) {
+      return failed(ERROR_WINHTTP_TIMEOUT, true);
     }
+    if (!done) return failed(GetLastError(), true);
     if (read == 0) return body;
     if (read > limits.max_body - body.size()) {
       HttpsFailure failure{too_large_text(limits.max_body), 0, true, true};
