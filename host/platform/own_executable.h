@@ -12,6 +12,7 @@ std::expected<std::filesystem::path, std::string> own_executable();
 
 // One of the programs the application starts (`name`): beside the running one (a build
 // tree, or the Windows install folder), else in the package's helper folder `installed_dir`.
+// `name` is the program's name without the platform's ending (".exe" on Windows).
 std::filesystem::path companion_program(std::string_view name, const std::filesystem::path& installed_dir);
 
 }  // namespace qs::platform

@@ -1,18 +1,15 @@
 #include "update/private_folder.h"
 
-#include <stdlib.h>
-
-#include <cerrno>
-#include <cstring>
 #include <system_error>
+
+#include "platform/update_install.h"
 
 namespace qs::update {
 
 std::expected<PrivateFolder, std::string> PrivateFolder::create(const std::filesystem::path& root) {
-  std::string pattern = (root / "quillspark-update-XXXXXX").string();
-  // mkdtemp makes it 0700 under a fresh random name, so nothing planted can be in the way.
-  if (::mkdtemp(pattern.data()) == nullptr) return std::unexpected(std::string(std::strerror(errno)));
-  return PrivateFolder(std::filesystem::path(pattern));
+  auto made = platform::make_private_folder(root);
+  if (!made) return std::unexpected(made.error());
+  return PrivateFolder(std::move(*made));
 }
 
 PrivateFolder::~PrivateFolder() {

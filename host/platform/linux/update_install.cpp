@@ -1,17 +1,20 @@
-#include "update/script_launcher.h"
+#include "platform/update_install.h"
 
 #include <fcntl.h>
+#include <glib.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 extern char** environ;
 
-namespace qs::update {
+namespace qs::platform {
 namespace {
 
 constexpr std::string_view kStarted = "started\n";
@@ -65,6 +68,19 @@ class SpawnSetup {
 
 }  // namespace
 
+Installer native_installer() { return Installer::debian; }
+
+std::filesystem::path update_folder_root() { return g_get_user_runtime_dir(); }
+
+std::expected<std::filesystem::path, std::string> make_private_folder(const std::filesystem::path& root) {
+  std::string pattern = (root / "quillspark-update-XXXXXX").string();
+  // mkdtemp makes it 0700 under a fresh random name, so nothing planted can be in the way.
+  if (::mkdtemp(pattern.data()) == nullptr) return std::unexpected(std::string(std::strerror(errno)));
+  return std::filesystem::path(pattern);
+}
+
+long own_process_id() { return static_cast<long>(::getpid()); }
+
 bool start_update_script(const std::filesystem::path& script) {
   int handshake[2];
   if (::pipe2(handshake, O_CLOEXEC) != 0) return false;
@@ -88,4 +104,4 @@ bool start_update_script(const std::filesystem::path& script) {
   return false;
 }
 
-}  // namespace qs::update
+}  // namespace qs::platform
