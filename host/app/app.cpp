@@ -32,7 +32,6 @@
 #include "system/resume_watch.h"
 #include "system/single_instance.h"
 #include "system/system_commands.h"
-#include "tray/icon_theme.h"
 #include "tray/tray.h"
 #include "tray/tray_commands.h"
 #include "update/checked_ahead.h"
@@ -81,12 +80,6 @@ void check_updates_hourly(AppContext& app, WindowProcess& window, std::shared_pt
         return G_SOURCE_CONTINUE;
       },
       new Hourly{app, window, std::move(ahead)});
-}
-
-// The reply to the tray's last click (Quit) leaves before the process does.
-void flush_session_bus() {
-  GRef<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
-  if (bus) g_dbus_connection_flush_sync(bus.get(), nullptr, nullptr);
 }
 
 }  // namespace
@@ -149,9 +142,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
   ProfileSwitch switch_profile = [&app, &device](std::uint8_t index) {
     (void)mouse::switch_profile(device, app.sleeper(), index);
   };
-  auto icons = tray::find_icon_theme(tray::icon_theme_roots());
-  if (!icons) fatal(icons.error());
-  auto tray = tray::start_tray(app, std::move(*icons), switch_profile);
+  auto tray = tray::start_tray(app, switch_profile);
   if (!tray) fatal("error while running Quillspark\n" + tray.error());
   RemoteRequests remote(app, registry, window, **tray);
   instance.listen([&remote](const nlohmann::json& request, RemoteRequests::Respond respond) {
@@ -170,7 +161,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
   if (extras.after_setup) extras.after_setup(app, window, registry);
 
   g_main_loop_run(loop);
-  flush_session_bus();
+  platform::end_tray_icon();
   // The detached background threads use what lives on this stack until the very end:
   // leave without unwinding it under them.
   std::fflush(nullptr);
