@@ -14,20 +14,30 @@ struct Event {
   }
 };
 
-DWORD remaining(std::chrono::steady_clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  return left.count() > 0 ? static_cast<DWORD>(left.count()) : 0;
-}
+class Deadline {
+ public:
+  explicit Deadline(std::chrono::milliseconds wait)
+      : forever_(wait == kWaitForever), at_(forever_ ? std::chrono::steady_clock::time_point{}
+                                                      : std::chrono::steady_clock::now() + wait) {}
+  DWORD remaining() const {
+    if (forever_) return INFINITE;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(at_ - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<DWORD>(left.count()) : 0;
+  }
+
+ private:
+  bool forever_;
+  std::chrono::steady_clock::time_point at_;
+};
 
 // Runs one overlapped read or write to its end, or cancels it at the deadline.
-std::expected<DWORD, std::string> finish(HANDLE pipe, OVERLAPPED& overlapped, BOOL started,
-                                         std::chrono::steady_clock::time_point deadline) {
+std::expected<DWORD, std::string> finish(HANDLE pipe, OVERLAPPED& overlapped, BOOL started, const Deadline& deadline) {
   if (!started && GetLastError() != ERROR_IO_PENDING) {
     const DWORD error = GetLastError();
     if (error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED) return std::unexpected(std::string("closed"));
     return std::unexpected(system_text(error));
   }
-  if (WaitForSingleObject(overlapped.hEvent, remaining(deadline)) != WAIT_OBJECT_0) {
+  if (WaitForSingleObject(overlapped.hEvent, deadline.remaining()) != WAIT_OBJECT_0) {
     CancelIoEx(pipe, &overlapped);
     DWORD ignored = 0;
     GetOverlappedResult(pipe, &overlapped, &ignored, TRUE);
@@ -43,20 +53,50 @@ std::expected<DWORD, std::string> finish(HANDLE pipe, OVERLAPPED& overlapped, BO
   return count;
 }
 
+std::expected<std::size_t, std::string> read_chunk(HANDLE pipe, std::span<char> buffer, const Deadline& deadline) {
+  Event event;
+  OVERLAPPED overlapped{};
+  overlapped.hEvent = event.handle;
+  const BOOL started = ReadFile(pipe, buffer.data(), static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1u << 30)),
+                                nullptr, &overlapped);
+  auto count = finish(pipe, overlapped, started, deadline);
+  if (!count && count.error() == "closed") return 0;
+  if (!count) return std::unexpected(count.error());
+  return *count;
+}
+
+std::expected<void, std::string> write_chunks(HANDLE pipe, std::string_view bytes, const Deadline& deadline) {
+  Event event;
+  while (!bytes.empty()) {
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = event.handle;
+    ResetEvent(event.handle);
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+    const BOOL started = WriteFile(pipe, bytes.data(), size, nullptr, &overlapped);
+    auto count = finish(pipe, overlapped, started, deadline);
+    if (!count) return std::unexpected(count.error());
+    bytes.remove_prefix(*count);
+  }
+  return {};
+}
+
 }  // namespace
 
+std::expected<std::size_t, std::string> read_some(HANDLE pipe, std::span<char> buffer, std::chrono::milliseconds wait) {
+  return read_chunk(pipe, buffer, Deadline(wait));
+}
+
+std::expected<void, std::string> write_all(HANDLE pipe, std::string_view bytes, std::chrono::milliseconds wait) {
+  return write_chunks(pipe, bytes, Deadline(wait));
+}
+
 std::expected<std::string, std::string> read_line(HANDLE pipe, std::size_t limit, std::chrono::milliseconds wait) {
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  Event event;
+  const Deadline deadline(wait);
   std::string received;
   std::array<char, 16 * 1024> chunk{};
   while (received.find('\n') == std::string::npos) {
     if (received.size() > limit) return std::unexpected(std::string("too long"));
-    OVERLAPPED overlapped{};
-    overlapped.hEvent = event.handle;
-    ResetEvent(event.handle);
-    const BOOL started = ReadFile(pipe, chunk.data(), static_cast<DWORD>(chunk.size()), nullptr, &overlapped);
-    auto count = finish(pipe, overlapped, started, deadline);
+    auto count = read_chunk(pipe, chunk, deadline);
     if (!count) return std::unexpected(count.error());
     if (*count == 0) return std::unexpected(std::string("closed"));
     received.append(chunk.data(), *count);
@@ -67,19 +107,7 @@ std::expected<std::string, std::string> read_line(HANDLE pipe, std::size_t limit
 }
 
 std::expected<void, std::string> write_line(HANDLE pipe, std::string_view line, std::chrono::milliseconds wait) {
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  Event event;
-  while (!line.empty()) {
-    OVERLAPPED overlapped{};
-    overlapped.hEvent = event.handle;
-    ResetEvent(event.handle);
-    const auto size = static_cast<DWORD>(std::min<std::size_t>(line.size(), 1u << 20));
-    const BOOL started = WriteFile(pipe, line.data(), size, nullptr, &overlapped);
-    auto count = finish(pipe, overlapped, started, deadline);
-    if (!count) return std::unexpected(count.error());
-    line.remove_prefix(*count);
-  }
-  return {};
+  return write_chunks(pipe, line, Deadline(wait));
 }
 
 }  // namespace qs::platform
