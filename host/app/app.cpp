@@ -1,7 +1,5 @@
 #include "app/app.h"
 
-#include <gio/gio.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +12,6 @@
 #include "app/window_process.h"
 #include "cli/cli_client.h"
 #include "cli/cli_main.h"
-#include "core/gref.h"
 #include "core/profile_switch.h"
 #include "ipc/app_context.h"
 #include "ipc/registry.h"
@@ -66,20 +63,10 @@ bool claim_instance(system::SingleInstance& instance) {
 
 // While no window runs, the hourly update check is the resident's.
 void check_updates_hourly(AppContext& app, WindowProcess& window, std::shared_ptr<update::CheckedAhead> ahead) {
-  struct Hourly {
-    AppContext& app;
-    WindowProcess& window;
-    std::shared_ptr<update::CheckedAhead> ahead;
-  };
-  const auto seconds = static_cast<guint>(std::chrono::seconds(update::CheckedAhead::kPeriod).count());
-  g_timeout_add_seconds(
-      seconds,
-      +[](gpointer data) -> gboolean {
-        auto* hourly = static_cast<Hourly*>(data);
-        if (!hourly->window.running()) hourly->app.executor().run_on_worker([ahead = hourly->ahead] { ahead->check_now(); });
-        return G_SOURCE_CONTINUE;
-      },
-      new Hourly{app, window, std::move(ahead)});
+  platform::run_on_event_loop_after(update::CheckedAhead::kPeriod, [&app, &window, ahead] {
+    if (!window.running()) app.executor().run_on_worker([ahead] { ahead->check_now(); });
+    check_updates_hourly(app, window, ahead);
+  });
 }
 
 }  // namespace
@@ -130,13 +117,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
   // wait on the socket until the loop runs.
   if (!started_hidden(argc, argv)) window.show();
 
-  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-  int exit_code = 0;
-  app.set_actions({[&window] { window.show(); },
-                   [loop, &exit_code](int code) {
-                     exit_code = code;
-                     g_main_loop_quit(loop);
-                   }});
+  app.set_actions({[&window] { window.show(); }, [](int code) { platform::quit_event_loop(code); }});
   storage::load_config_cache(app.shared());
 
   ProfileSwitch switch_profile = [&app, &device](std::uint8_t index) {
@@ -160,7 +141,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
   system::watch_resumes([&knowledge] { knowledge.raise(); });
   if (extras.after_setup) extras.after_setup(app, window, registry);
 
-  g_main_loop_run(loop);
+  const int exit_code = platform::run_event_loop();
   platform::end_tray_icon();
   // The detached background threads use what lives on this stack until the very end:
   // leave without unwinding it under them.

@@ -1,7 +1,6 @@
 #include "app/remote_requests.h"
 
-#include <glib.h>
-
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -9,8 +8,10 @@
 #include "app/window_process.h"
 #include "cli/cli_path.h"
 #include "core/json_limits.h"
+#include "core/utf8_path.h"
 #include "ipc/app_context.h"
 #include "ipc/registry.h"
+#include "platform/event_loop.h"
 #include "platform/file_io.h"
 #include "storage/json_file.h"
 #include "storage/own_files.h"
@@ -25,20 +26,9 @@ using cli::say;
 
 // The page boots in a few seconds, also when started hidden for this request.
 constexpr int kPageTries = 200;
-constexpr guint kPagePauseMs = 100;
+constexpr std::chrono::milliseconds kPagePause{100};
 
 std::string to_js(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
-
-void after(guint milliseconds, std::function<void()> work) {
-  g_timeout_add(
-      milliseconds,
-      +[](gpointer data) -> gboolean {
-        std::unique_ptr<std::function<void()>> job(static_cast<std::function<void()>*>(data));
-        (*job)();
-        return G_SOURCE_REMOVE;
-      },
-      new std::function<void()>(std::move(work)));
-}
 
 // Why a file is no configuration to import, as the file's reader or the page said it.
 std::string import_reason(const std::string& reason, Lang lang) {
@@ -91,7 +81,7 @@ void RemoteRequests::handle(const json& request, Respond respond) {
     ask_page("cli.setAutoSwitch(" + to_js(enabled) + ")", lang, [enabled, done](PageResult result) {
       done(result ? PageResult(json{{"enabled", enabled}}) : result);
     });
-  } else if ((command == "export" || command == "import") && std::filesystem::path(path).is_absolute()) {
+  } else if ((command == "export" || command == "import") && path_from_utf8(path).is_absolute()) {
     if (command == "export") {
       export_config(path, lang, std::move(done));
     } else {
@@ -117,7 +107,7 @@ void RemoteRequests::ask_page(std::string expression, Lang lang, Reply done, int
     // A page still loading answers nothing usable: ask again a little later.
     const bool booting = !result || !result->is_object() || result->contains("booting");
     if (booting && tries_left > 1) {
-      after(kPagePauseMs, [this, expression = std::move(expression), lang, done = std::move(done), tries_left]() mutable {
+      platform::run_on_event_loop_after(kPagePause, [this, expression = std::move(expression), lang, done = std::move(done), tries_left]() mutable {
         ask_page(std::move(expression), lang, std::move(done), tries_left - 1);
       });
     } else if (booting) {
@@ -180,7 +170,7 @@ void RemoteRequests::profile(const json& request, Lang lang, Reply done) {
 void RemoteRequests::export_config(const std::string& path, Lang lang, Reply done) {
   // Checked again just before writing: the page may take a while to answer.
   const auto own_file = [path, lang]() -> std::optional<std::string> {
-    if (!storage::is_data_file(path)) return std::nullopt;
+    if (!storage::is_data_file(path_from_utf8(path))) return std::nullopt;
     return say(lang, "{} is one of Quillspark's own files: export to another file",
                "{} est un des fichiers de Quillspark : exportez vers un autre fichier", {path});
   };
@@ -189,7 +179,7 @@ void RemoteRequests::export_config(const std::string& path, Lang lang, Reply don
     if (!text) return done(text);
     if (!text->is_string()) return done(std::unexpected(say(lang, "nothing to export", "rien à exporter")));
     if (auto refused = own_file()) return done(std::unexpected(*refused));
-    if (auto written = platform::write_file_atomically(path, text->get_ref<const std::string&>()); !written) {
+    if (auto written = platform::write_file_atomically(path_from_utf8(path), text->get_ref<const std::string&>()); !written) {
       return done(std::unexpected(say(lang, "cannot write {}: {}", "impossible d'écrire {} : {}", {path, written.error()})));
     }
     done(path_result(path));
@@ -201,7 +191,7 @@ void RemoteRequests::import_config(const std::string& path, Lang lang, Reply don
   // a worker, without blocking, within the limits of a configuration: the event loop
   // (the tray, the window's link, other requests) never waits for it.
   app_.executor().run_on_worker([this, path, lang, done = std::move(done)]() mutable {
-    auto read = storage::read_import_file(path);
+    auto read = storage::read_import_file(path_from_utf8(path));
     app_.executor().run_on_event_loop([this, path, lang, done = std::move(done), read = std::move(read)]() mutable {
       if (!read && read.error().unreadable) {
         return done(std::unexpected(say(lang, "cannot read {}: {}", "impossible de lire {} : {}", {path, read.error().text})));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <gio/gio.h>
 #include <nlohmann/json.hpp>
 
 #include <atomic>

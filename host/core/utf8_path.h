@@ -6,16 +6,16 @@
 
 namespace qs {
 
-// File names travel through the host as UTF-8 on Windows and as the system's bytes on
-// Linux. Through char8_t, std::filesystem takes and gives them unchanged on both
-// (a plain std::string would pass through the Windows code page).
-inline std::filesystem::path utf8_path(std::string_view name) {
-  return std::u8string_view(reinterpret_cast<const char8_t*>(name.data()), name.size());
+// Paths and the UTF-8 texts of messages and requests. A plain std::string is read and
+// written in the system's narrow code page on Windows, which loses non-ASCII names:
+// these go through char8_t on every platform.
+inline std::filesystem::path path_from_utf8(std::string_view text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
-inline std::string utf8_name(const std::filesystem::path& path) {
-  const std::u8string name = path.u8string();
-  return std::string(name.begin(), name.end());
+inline std::string utf8_text(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
 }
 
 }  // namespace qs
