@@ -11,11 +11,11 @@ constexpr std::size_t kReplyMargin = 64 * 1024;
 
 }  // namespace
 
-std::expected<std::string, HttpsFailure> fetch_in_child(const std::filesystem::path& program, const std::string& url,
-                                                        const HttpsLimits& limits,
+std::expected<std::string, platform::HttpsFailure> fetch_in_child(const std::filesystem::path& program, const std::string& url,
+                                                        const platform::HttpsLimits& limits,
                                                         const std::vector<std::string>& headers) {
   auto child = platform::ChildProcess::start({program, fetch_arguments(url, limits, headers), platform::ChildStdio::output});
-  if (!child) return std::unexpected(HttpsFailure{"cannot start the download: " + child.error()});
+  if (!child) return std::unexpected(platform::HttpsFailure{"cannot start the download: " + child.error()});
   auto out = (*child)->output().read_all(limits.max_body + kReplyMargin);
   // A downloader sending more than it may is stopped and its answer not believed.
   if (!out) (*child)->kill();

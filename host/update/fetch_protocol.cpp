@@ -10,7 +10,7 @@ namespace qs::update {
 
 using nlohmann::json;
 
-std::vector<std::string> fetch_arguments(const std::string& url, const HttpsLimits& limits,
+std::vector<std::string> fetch_arguments(const std::string& url, const platform::HttpsLimits& limits,
                                          const std::vector<std::string>& headers) {
   std::vector<std::string> args{"--timeout-ms=" + std::to_string(limits.timeout.count()),
                                 "--max-body=" + std::to_string(limits.max_body),
@@ -60,7 +60,7 @@ std::expected<FetchRequest, std::string> read_fetch_arguments(int argc, const ch
   return request;
 }
 
-std::string fetch_failure_text(const HttpsFailure& failure) {
+std::string fetch_failure_text(const platform::HttpsFailure& failure) {
   return json{{"text", failure.text},
               {"status", failure.status},
               {"whileReading", failure.while_reading},
@@ -68,10 +68,10 @@ std::string fetch_failure_text(const HttpsFailure& failure) {
       .dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-HttpsFailure read_fetch_failure(const std::string& text) {
+platform::HttpsFailure read_fetch_failure(const std::string& text) {
   const json read = json::parse(text, nullptr, false);
-  if (!read.is_object() || !read.value("text", json()).is_string()) return HttpsFailure{"the download stopped"};
-  HttpsFailure failure{read["text"].get<std::string>()};
+  if (!read.is_object() || !read.value("text", json()).is_string()) return platform::HttpsFailure{"the download stopped"};
+  platform::HttpsFailure failure{read["text"].get<std::string>()};
   if (read.value("status", json()).is_number_integer()) failure.status = read["status"].get<long>();
   failure.while_reading = read.value("whileReading", false) == true;
   failure.too_large = read.value("tooLarge", false) == true;

@@ -4,24 +4,24 @@
 #include <string>
 #include <vector>
 
-#include "update/https_get.h"
+#include "platform/https_get.h"
 
 namespace qs::update {
 
 // Between the resident and its downloader: the request as arguments; the body on
 // standard output with exit code 0, or the failure as one JSON object with exit code 1.
-std::vector<std::string> fetch_arguments(const std::string& url, const HttpsLimits& limits,
+std::vector<std::string> fetch_arguments(const std::string& url, const platform::HttpsLimits& limits,
                                          const std::vector<std::string>& headers);
 
 struct FetchRequest {
   std::string url;
-  HttpsLimits limits{};
+  platform::HttpsLimits limits{};
   std::vector<std::string> headers;
 };
 std::expected<FetchRequest, std::string> read_fetch_arguments(int argc, const char* const* argv);
 
-std::string fetch_failure_text(const HttpsFailure& failure);
+std::string fetch_failure_text(const platform::HttpsFailure& failure);
 // A failure that cannot be read (the downloader crashed) still reads as one.
-HttpsFailure read_fetch_failure(const std::string& text);
+platform::HttpsFailure read_fetch_failure(const std::string& text);
 
 }  // namespace qs::update

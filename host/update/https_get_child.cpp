@@ -2,11 +2,11 @@
 #include "platform/own_executable.h"
 #include "update/fetch_in_child.h"
 
-namespace qs::update {
+namespace qs::platform {
 
 std::expected<std::string, HttpsFailure> https_get(const std::string& url, const HttpsLimits& limits,
                                                    const std::vector<std::string>& headers) {
   return fetch_in_child(platform::companion_program("quillspark-fetch", build::kHelperDir), url, limits, headers);
 }
 
-}  // namespace qs::update
+}  // namespace qs::platform

@@ -1,5 +1,7 @@
 #include "update/package_format.h"
 
+#include "platform/update_install.h"
+
 namespace qs::update {
 namespace {
 
@@ -24,7 +26,9 @@ const PackageFormat kWindowsInstaller{
     windows_update_script,
 };
 
-const PackageFormat& native_package_format() { return kDebianPackage; }
+const PackageFormat& native_package_format() {
+  return platform::native_installer() == platform::Installer::msi ? kWindowsInstaller : kDebianPackage;
+}
 
 std::string default_package_url(std::string_view base, std::string_view version,
                                 const PackageFormat& format) {

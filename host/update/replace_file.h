@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -9,10 +7,11 @@
 
 namespace qs::update {
 
-// Writes `bytes` with permissions `mode` to a new file beside `path`, then renames it
-// over `path`: a link or another user's file planted at that name in a shared folder
-// is replaced, never followed. The error is the system's text.
-std::expected<void, std::string> replace_file(const std::filesystem::path& path,
-                                              std::string_view bytes, mode_t mode);
+// Writes `bytes` to a new file beside `path`, then renames it over `path`: a link or
+// another user's file planted at that name is replaced, never followed. The file is
+// then given the permission bits `mode` where the platform has them (Windows: the
+// folder's access list). The error is the system's text.
+std::expected<void, std::string> replace_file(const std::filesystem::path& path, std::string_view bytes,
+                                              unsigned mode);
 
 }  // namespace qs::update

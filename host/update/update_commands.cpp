@@ -1,21 +1,18 @@
 #include "update/update_commands.h"
 
-#include <glib.h>
-#include <unistd.h>
-
 #include "ipc/app_context.h"
 #include "ipc/registry.h"
 #include "platform/own_executable.h"
+#include "platform/update_install.h"
 #include "update/checked_ahead.h"
-#include "update/script_launcher.h"
 #include "update/updater.h"
 
 namespace qs::update {
 namespace {
 
-InstallEnv linux_install_env(AppContext& app) {
-  // $XDG_RUNTIME_DIR, else the user's cache folder: never the shared /tmp.
-  return {g_get_user_runtime_dir(), platform::own_executable, static_cast<long>(::getpid()), start_update_script,
+InstallEnv install_env(AppContext& app) {
+  return {platform::update_folder_root(), platform::own_executable, platform::own_process_id(),
+          platform::start_update_script,
           [&app] { app.executor().run_on_event_loop([&app] { app.exit(0); }); }};
 }
 
@@ -23,7 +20,7 @@ InstallEnv linux_install_env(AppContext& app) {
 
 std::shared_ptr<CheckedAhead> register_update_commands(ipc::Registry& registry, AppContext& app) {
   auto updater = std::make_shared<const Updater>(build_update_settings(), native_package_format(),
-                                                 linux_install_env(app));
+                                                 install_env(app));
   auto ahead = std::make_shared<CheckedAhead>(updater);
   register_update_commands(registry, std::move(updater), ahead);
   return ahead;

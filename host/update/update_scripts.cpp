@@ -1,7 +1,6 @@
 #include "update/update_scripts.h"
 
-#include <unistd.h>
-
+#include <filesystem>
 #include <initializer_list>
 
 #include "update_helper_text.h"
@@ -28,7 +27,13 @@ std::string quoted(const std::string& text) {
   return word + "'";
 }
 
-bool installed(const std::string& helper) { return ::access(helper.c_str(), X_OK) == 0; }
+bool installed(const std::string& helper) {
+  using std::filesystem::perms;
+  std::error_code error;
+  const auto status = std::filesystem::status(helper, error);
+  return std::filesystem::is_regular_file(status) &&
+         (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
+}
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "update/updater.h"
 
-#include "update/https_get.h"
+#include "platform/https_get.h"
 #include "update/package_signature.h"
 #include "update/private_folder.h"
 #include "update/replace_file.h"
@@ -14,7 +14,7 @@ constexpr const char* kDeclined = "update cancelled (elevation declined)";
 // Room enough to tell a signature from anything else.
 constexpr std::size_t kMaxSignatureBytes = 4096;
 
-std::string download_failure(const HttpsFailure& failure) {
+std::string download_failure(const platform::HttpsFailure& failure) {
   if (failure.too_large) return "download is " + failure.text;
   return (failure.while_reading ? "download read: " : "download: ") + failure.text;
 }
@@ -22,20 +22,20 @@ std::string download_failure(const HttpsFailure& failure) {
 }  // namespace
 
 std::expected<nlohmann::json, std::string> Updater::check() const {
-  const HttpsLimits limits{settings_.timeout, settings_.max_body, settings_.ca_file, settings_.timeout};
-  const auto body = https_get(settings_.base + "version.json", limits, {"Cache-Control: no-cache"});
+  const platform::HttpsLimits limits{settings_.timeout, settings_.max_body, settings_.ca_file, settings_.timeout};
+  const auto body = platform::https_get(settings_.base + "version.json", limits, {"Cache-Control: no-cache"});
   if (!body) return std::unexpected("manifest: " + body.error().text);
   return read_version_document(*body, settings_.base, format_);
 }
 
 std::expected<std::string, std::string> Updater::download_signed(const std::string& url) const {
   auto package =
-      https_get(url, {settings_.timeout, settings_.max_body, settings_.ca_file, settings_.package_deadline});
+      platform::https_get(url, {settings_.timeout, settings_.max_body, settings_.ca_file, settings_.package_deadline});
   if (!package) return std::unexpected(download_failure(package.error()));
   if (!looks_like_package(*package, format_)) return std::unexpected(std::string(format_.not_a_package));
 
   const auto signature =
-      https_get(url + ".sig", {settings_.timeout, kMaxSignatureBytes, settings_.ca_file, settings_.timeout});
+      platform::https_get(url + ".sig", {settings_.timeout, kMaxSignatureBytes, settings_.ca_file, settings_.timeout});
   // Anything longer than a signature is not one.
   if (!signature && signature.error().status == 0 && !signature.error().too_large) {
     return std::unexpected(download_failure(signature.error()));

@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 
 struct FetchInChildTest : ::testing::Test {
   testing::HttpsTestServer server;
-  HttpsLimits limits{5000ms, 1 << 20, testing::HttpsTestServer::ca_file(), 5000ms};
+  platform::HttpsLimits limits{5000ms, 1 << 20, testing::HttpsTestServer::ca_file(), 5000ms};
 };
 
 // The downloader answers as https_get would in this process: the body, or the same failure.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "update/https_get.h"
+#include "platform/https_get.h"
 #include "update/tests/https_test_server.h"
 
 namespace qs::update {
@@ -10,12 +10,12 @@ using namespace std::chrono_literals;
 
 struct HttpsGetTest : ::testing::Test {
   testing::HttpsTestServer server;
-  HttpsLimits limits{5000ms, 1 << 20, testing::HttpsTestServer::ca_file(), 5000ms};
+  platform::HttpsLimits limits{5000ms, 1 << 20, testing::HttpsTestServer::ca_file(), 5000ms};
 };
 
 TEST_F(HttpsGetTest, ReadsTheBodyAndSendsTheHeaders) {
   server.serve("/version.json", {200, "{}"});
-  const auto body = https_get(server.base() + "version.json", limits, {"Cache-Control: no-cache"});
+  const auto body = platform::https_get(server.base() + "version.json", limits, {"Cache-Control: no-cache"});
   ASSERT_TRUE(body) << body.error().text;
   EXPECT_EQ(*body, "{}");
   ASSERT_EQ(server.requests().size(), 1u);
@@ -24,7 +24,7 @@ TEST_F(HttpsGetTest, ReadsTheBodyAndSendsTheHeaders) {
 
 TEST_F(HttpsGetTest, ErrorStatusIsAFailureWithItsStatus) {
   server.serve("/gone.deb", {410, "gone"});
-  const auto body = https_get(server.base() + "gone.deb", limits);
+  const auto body = platform::https_get(server.base() + "gone.deb", limits);
   ASSERT_FALSE(body);
   EXPECT_EQ(body.error().status, 410);
   EXPECT_FALSE(body.error().while_reading);
@@ -40,13 +40,13 @@ TEST_F(HttpsGetTest, BodyOverTheCapIsTooLarge) {
   server.serve("/big.deb", {200, std::string(10000, 'b')});
   for (const auto& c : cases) {
     limits.max_body = c.cap;
-    const auto body = https_get(server.base() + "big.deb", limits);
+    const auto body = platform::https_get(server.base() + "big.deb", limits);
     ASSERT_FALSE(body) << c.cap;
     EXPECT_EQ(body.error().text, c.text);
     EXPECT_TRUE(body.error().too_large);
   }
   limits.max_body = 10000;
-  EXPECT_EQ(https_get(server.base() + "big.deb", limits), std::string(10000, 'b'));
+  EXPECT_EQ(platform::https_get(server.base() + "big.deb", limits), std::string(10000, 'b'));
 }
 
 // A server that sends its body one byte at a time never holds a request past its
@@ -67,7 +67,7 @@ TEST_F(HttpsGetTest, TrickleEndsAtTheDeadlineOrBelowTheLeastSpeed) {
     limits.timeout = c.timeout;
     limits.deadline = c.deadline;
     const auto started = std::chrono::steady_clock::now();
-    const auto body = https_get(server.base() + "slow.deb", limits);
+    const auto body = platform::https_get(server.base() + "slow.deb", limits);
     const auto took = std::chrono::steady_clock::now() - started;
     ASSERT_FALSE(body) << c.what;
     EXPECT_TRUE(body.error().text.starts_with(c.text_start)) << c.what << ": " << body.error().text;
@@ -79,14 +79,14 @@ TEST_F(HttpsGetTest, TrickleEndsAtTheDeadlineOrBelowTheLeastSpeed) {
 TEST_F(HttpsGetTest, ServerOutsideTheTrustedAuthoritiesIsRefused) {
   server.serve("/version.json", {200, "{}"});
   limits.ca_file.clear();  // the system's authorities do not know the test one
-  const auto body = https_get(server.base() + "version.json", limits);
+  const auto body = platform::https_get(server.base() + "version.json", limits);
   ASSERT_FALSE(body);
   EXPECT_EQ(body.error().status, 0);
   EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(HttpsGetTest, PlainHttpIsRefused) {
-  const auto body = https_get("http://127.0.0.1:1/version.json", limits);
+  const auto body = platform::https_get("http://127.0.0.1:1/version.json", limits);
   ASSERT_FALSE(body);
   EXPECT_NE(body.error().text.find("http"), std::string::npos) << body.error().text;
 }

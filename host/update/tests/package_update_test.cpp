@@ -19,7 +19,7 @@
 #include "core/tests/temp_dir.h"
 #include "platform/file_io.h"
 #include "update/replace_file.h"
-#include "update/script_launcher.h"
+#include "platform/update_install.h"
 #include "update/tests/https_test_server.h"
 #include "update/tests/test_key.h"
 #include "update/updater.h"
@@ -91,7 +91,7 @@ struct PackageUpdateTest : ::testing::Test {
     env.pid = ::getpid();
     env.start_elevated = [this](const fs::path& script) {
       ++elevations;
-      return start_update_script(script);
+      return platform::start_update_script(script);
     };
     env.exit_now = [this] { ++exits; };
   }

@@ -9,7 +9,7 @@
 #include "platform/file_io.h"
 #include "update/package_signature.h"
 #include "update/replace_file.h"
-#include "update/script_launcher.h"
+#include "platform/update_install.h"
 #include "update/update_scripts.h"
 #include "update_helper_text.h"
 
@@ -115,7 +115,7 @@ struct LinuxUpdateScriptTest : ::testing::TestWithParam<bool> {
     values.package_sha256 = digest;
     values.folder = folder.string();
     EXPECT_TRUE(replace_file(script, linux_update_script(values, tools), 0700));
-    return start_update_script(script);
+    return platform::start_update_script(script);
   }
 
   bool exists(const char* name) const { return fs::exists(dir.path() / name); }
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Helper, LinuxUpdateScriptTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& route) { return route.param ? "Installed" : "RunThroughShell"; });
 
 TEST(ScriptLauncherTest, MissingScriptIsAFailedStart) {
-  EXPECT_FALSE(start_update_script("/nonexistent/Quillspark-update.sh"));
+  EXPECT_FALSE(platform::start_update_script("/nonexistent/Quillspark-update.sh"));
 }
 
 }  // namespace

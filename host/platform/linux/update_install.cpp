@@ -1,6 +1,7 @@
-#include "update/script_launcher.h"
+#include "platform/update_install.h"
 
 #include <fcntl.h>
+#include <glib.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,7 +12,7 @@
 
 extern char** environ;
 
-namespace qs::update {
+namespace qs::platform {
 namespace {
 
 constexpr std::string_view kStarted = "started\n";
@@ -65,6 +66,12 @@ class SpawnSetup {
 
 }  // namespace
 
+Installer native_installer() { return Installer::debian; }
+
+std::filesystem::path update_folder_root() { return g_get_user_runtime_dir(); }
+
+long own_process_id() { return static_cast<long>(::getpid()); }
+
 bool start_update_script(const std::filesystem::path& script) {
   int handshake[2];
   if (::pipe2(handshake, O_CLOEXEC) != 0) return false;
@@ -88,4 +95,4 @@ bool start_update_script(const std::filesystem::path& script) {
   return false;
 }
 
-}  // namespace qs::update
+}  // namespace qs::platform

@@ -1,4 +1,4 @@
-#include "update/https_get.h"
+#include "platform/https_get.h"
 
 #include <curl/curl.h>
 
@@ -6,8 +6,9 @@
 #include <mutex>
 
 #include "build_version.h"
+#include "platform/https_texts.h"
 
-namespace qs::update {
+namespace qs::platform {
 namespace {
 
 struct Body {
@@ -34,21 +35,6 @@ Easy new_easy() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   return Easy(curl_easy_init(), curl_easy_cleanup);
-}
-
-// "30 minutes", "45 seconds", "300 ms": the largest whole unit.
-std::string duration_text(std::chrono::milliseconds span) {
-  const auto ms = span.count();
-  if (ms % 60'000 == 0) return std::to_string(ms / 60'000) + (ms == 60'000 ? " minute" : " minutes");
-  if (ms % 1000 == 0) return std::to_string(ms / 1000) + (ms == 1000 ? " second" : " seconds");
-  return std::to_string(ms) + " ms";
-}
-
-// "256 MiB", "4 KiB", "100 bytes": the largest whole unit.
-std::string size_text(std::size_t bytes) {
-  if (bytes != 0 && bytes % (std::size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
-  if (bytes != 0 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
-  return std::to_string(bytes) + " bytes";
 }
 
 // Curl answers one code for all its time limits, so the deadline is kept here, where
@@ -115,11 +101,11 @@ std::expected<std::string, HttpsFailure> https_get(const std::string& url, const
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   HttpsFailure failure{error[0] != '\0' ? error : curl_easy_strerror(code)};
   if (code == CURLE_WRITE_ERROR && body.cut) {
-    failure.text = "too large (over " + size_text(limits.max_body) + ")";
+    failure.text = too_large_text(limits.max_body);
     failure.too_large = true;
     failure.while_reading = true;
   } else if (code == CURLE_ABORTED_BY_CALLBACK && deadline.passed) {
-    failure.text = "timed out: no complete answer within " + duration_text(limits.deadline);
+    failure.text = deadline_text(limits.deadline);
     failure.while_reading = status >= 200 && status < 300;
   } else if (code == CURLE_HTTP_RETURNED_ERROR) {
     failure.status = status;
@@ -129,4 +115,4 @@ std::expected<std::string, HttpsFailure> https_get(const std::string& url, const
   return std::unexpected(std::move(failure));
 }
 
-}  // namespace qs::update
+}  // namespace qs::platform

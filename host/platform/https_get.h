@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace qs::update {
+namespace qs::platform {
 
 struct HttpsLimits {
   // Connection set-up; also the window over which the body must average
@@ -31,4 +31,4 @@ struct HttpsFailure {
 std::expected<std::string, HttpsFailure> https_get(const std::string& url, const HttpsLimits& limits,
                                                    const std::vector<std::string>& headers = {});
 
-}  // namespace qs::update
+}  // namespace qs::platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+
+namespace qs::platform {
+
+// What installing an update asks of the platform.
+
+// The kind of package this platform installs: a Debian package or an MSI.
+enum class Installer { debian, msi };
+Installer native_installer();
+
+// Where an update makes its private folder: the user's own, never a shared one
+// (Linux $XDG_RUNTIME_DIR, else the user's cache folder; Windows the user's
+// temporary folder).
+std::filesystem::path update_folder_root();
+
+long own_process_id();
+
+// Starts the update script so that it outlives this process, and tells whether its
+// elevated part runs. Linux: `/bin/sh script` in a session of its own, true once it
+// prints "started" (elevation granted), false when it ends without. Windows: `cmd.exe /s /c
+// ""script""` through ShellExecuteExW "runas", hidden; false when elevation is declined or
+// fails. Blocks while the elevation prompt is open.
+bool start_update_script(const std::filesystem::path& script);
+
+}  // namespace qs::platform
