@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/fatal.h"
@@ -20,6 +24,7 @@
 #include "mouse/mouse_knowledge.h"
 #include "mouse/status_poller.h"
 #include "mouse/switch_profile.h"
+#include "platform/arguments.h"
 #include "platform/event_loop.h"
 #include "platform/own_executable.h"
 #include "procwatch/auto_switch.h"
@@ -72,6 +77,14 @@ void check_updates_hourly(AppContext& app, WindowProcess& window, std::shared_pt
 }  // namespace
 
 void run_app(int argc, char** argv, AppExtras extras) {
+  // From here on the arguments are UTF-8 on every platform.
+  std::vector<std::string> words{argc > 0 ? argv[0] : "quillspark"};
+  std::ranges::move(platform::program_arguments(argc, argv), std::back_inserter(words));
+  std::vector<char*> utf8_argv;
+  for (std::string& word : words) utf8_argv.push_back(word.data());
+  utf8_argv.push_back(nullptr);
+  argc = static_cast<int>(words.size());
+  argv = utf8_argv.data();
   if (const auto answered = answer_command_line(argc, argv, stdout)) {
     const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
     std::_Exit(written ? *answered : 1);

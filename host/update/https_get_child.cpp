@@ -6,7 +6,7 @@ namespace qs::platform {
 
 std::expected<std::string, HttpsFailure> https_get(const std::string& url, const HttpsLimits& limits,
                                                    const std::vector<std::string>& headers) {
-  return fetch_in_child(platform::companion_program("quillspark-fetch", build::kHelperDir), url, limits, headers);
+  return update::fetch_in_child(companion_program("quillspark-fetch", build::kHelperDir), url, limits, headers);
 }
 
 }  // namespace qs::platform
