@@ -7,6 +7,7 @@
 
 #include "app/window_process.h"
 #include "cli/cli_path.h"
+#include "core/host_config.h"
 #include "core/json_limits.h"
 #include "core/utf8_path.h"
 #include "ipc/app_context.h"
@@ -16,6 +17,7 @@
 #include "storage/json_file.h"
 #include "storage/own_files.h"
 #include "tray/tray.h"
+#include "tray/tray_menu.h"
 
 namespace qs {
 namespace {
@@ -43,6 +45,10 @@ std::string import_reason(const std::string& reason, Lang lang) {
                {std::to_string(kConfigLimits.max_depth)});
   }
   return reason;
+}
+
+json profile_facts(const ProfileConfig& profile) {
+  return {{"id", profile.id}, {"slot", profile.slot}, {"name", profile.name.value_or("")}};
 }
 
 json path_result(const std::string& path) {
@@ -104,6 +110,11 @@ void RemoteRequests::ask_page(std::string expression, Lang lang, Reply done, int
       "catch (error) { return { error: String(error?.message ?? error) }; }";
   window_.run_script(body, [this, expression = std::move(expression), lang, done = std::move(done),
                             tries_left](WindowProcess::Answer result) mutable {
+    // No window can run here: asking again would only start another.
+    if (!result && window_.unavailable()) {
+      return done(std::unexpected(say(lang, "no Quillspark window can run here ({})",
+                                      "aucune fenêtre de Quillspark ne peut s'ouvrir ici ({})", {*window_.unavailable()})));
+    }
     // A page still loading answers nothing usable: ask again a little later.
     const bool booting = !result || !result->is_object() || result->contains("booting");
     if (booting && tries_left > 1) {
@@ -123,13 +134,22 @@ void RemoteRequests::ask_page(std::string expression, Lang lang, Reply done, int
 
 void RemoteRequests::status(Lang lang, Reply done) {
   registry_.dispatch("device_status", json::object(), [this, lang, done = std::move(done)](ipc::Reply device) {
-    ask_page("cli.status()", lang, [device = device.value_or(json(nullptr)), done](PageResult facts) {
-      if (!facts) return done(facts);
-      json status = facts->is_object() ? *facts : json::object();
+    ask_page("cli.status()", lang, [this, device = device.value_or(json(nullptr)), done](PageResult facts) {
+      if (!facts && !window_.unavailable()) return done(facts);
+      json status = facts && facts->is_object() ? *facts : resident_status();
       status["device"] = device;
       done(status);
     });
   });
+}
+
+json RemoteRequests::resident_status() const {
+  const HostConfig config = read_host_config(app_.shared().config.copy().value_or(json(nullptr)));
+  const ProfileConfig* active = config.profile(config.active_profile_id);
+  return {{"profile", active != nullptr ? profile_facts(*active) : json(nullptr)},
+          {"autoSwitch", {{"enabled", config.auto_switch}, {"program", nullptr}}},
+          {"deviceWrites", config.device_writes},
+          {"sync", {{"phase", "windowless"}, {"queue", 0}}}};
 }
 
 void RemoteRequests::profile(const json& request, Lang lang, Reply done) {
@@ -144,7 +164,8 @@ void RemoteRequests::profile(const json& request, Lang lang, Reply done) {
   } else {
     return done(std::unexpected(say(lang, "request not understood: update Quillspark", "requête incomprise : mettez Quillspark à jour")));
   }
-  ask_page("cli.findProfile(" + to_js(query) + ")", lang, [this, lang, missing, done](PageResult found) {
+  ask_page("cli.findProfile(" + to_js(query) + ")", lang, [this, query, lang, missing, done](PageResult found) {
+    if (!found && window_.unavailable()) return profile_without_window(query, missing, done);
     if (!found) return done(found);
     if (!found->is_object() || !(*found)["id"].is_string()) return done(std::unexpected(missing));
     const std::string id = (*found)["id"].get<std::string>();
@@ -165,6 +186,20 @@ void RemoteRequests::profile(const json& request, Lang lang, Reply done) {
       });
     });
   });
+}
+
+// As a click on the tray's item, which keeps the choice in config.json while no window
+// runs; names are matched exactly, without the page's folding of case and accents.
+void RemoteRequests::profile_without_window(const json& query, const std::string& missing, Reply done) {
+  const HostConfig config = read_host_config(app_.shared().config.copy().value_or(json(nullptr)));
+  for (const ProfileConfig& profile : tray::listed_profiles(config, "")) {
+    const bool wanted = query.contains("slot") ? json(profile.slot) == query["slot"]
+                                               : json(profile.name.value_or("")) == query["name"];
+    if (!wanted) continue;
+    json facts = profile_facts(profile);
+    return tray_.pick_profile(profile.id, [facts, done] { done(facts); });
+  }
+  done(std::unexpected(missing));
 }
 
 void RemoteRequests::export_config(const std::string& path, Lang lang, Reply done) {

@@ -41,7 +41,11 @@ std::expected<WindowProcess::Child*, std::string> WindowProcess::start(bool show
   if (launch_.test_saves) args.emplace_back("--test-saves");
   auto process = platform::ChildProcess::start(
       {.program = launch_.program, .arguments = args, .stdio = platform::ChildStdio::both});
-  if (!process) return std::unexpected(process.error());
+  if (!process) {
+    unavailable_ = process.error();
+    return std::unexpected(process.error());
+  }
+  unavailable_.reset();
   auto child = std::make_unique<Child>();
   child->generation = next_generation++;
   child->pid = (*process)->id();
@@ -74,6 +78,8 @@ void WindowProcess::ended(std::uint64_t generation) {
   std::unique_ptr<Child> gone = std::move(child_);
   alive_ = false;
   gone->process->kill();
+  // Its status, when it ended by itself: a window without a web engine never will run here.
+  if (gone->process->wait().value_or(0) == kNoWebEngineExit) unavailable_ = "no web engine for the window";
   // What it was still asked fails now, also while a process it started keeps the socket open.
   gone->peer->close();
 }

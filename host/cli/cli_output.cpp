@@ -57,6 +57,9 @@ std::string sync_line(const json& sync, Lang lang) {
   if (phase == "readonly") return say(lang, "{} change(s) not written", "{} modification(s) non écrite(s)", {queue});
   if (phase == "blocked") return say(lang, "read the mouse first", "lisez d'abord la souris");
   if (phase == "error") return say(lang, "mouse error", "erreur de la souris");
+  if (phase == "windowless") {
+    return say(lang, "no window to keep the mouse in step", "aucune fenêtre pour tenir la souris à jour");
+  }
   return say(lang, "mouse not found", "souris introuvable");
 }
 
