@@ -27,12 +27,12 @@
 #include "platform/arguments.h"
 #include "platform/event_loop.h"
 #include "platform/own_executable.h"
+#include "platform/single_instance.h"
 #include "procwatch/auto_switch.h"
 #include "procwatch/maker_program_watch.h"
 #include "procwatch/procwatch_commands.h"
 #include "storage/storage_commands.h"
 #include "system/resume_watch.h"
-#include "system/single_instance.h"
 #include "system/system_commands.h"
 #include "tray/tray.h"
 #include "tray/tray_commands.h"
@@ -52,11 +52,11 @@ bool started_hidden(int argc, char** argv) {
 // A later launch only brings the running window forward; its arguments are ignored.
 // One the command line started leaves it as it is: the command will reach it.
 // Returns whether this process is the first.
-bool claim_instance(system::SingleInstance& instance) {
+bool claim_instance(platform::SingleInstance& instance) {
   const bool for_command = cli::take_started_for_command();
   auto claimed = instance.claim();
   if (!claimed) fatal(claimed.error());
-  if (*claimed == system::SingleInstance::Claim::first) return true;
+  if (*claimed == platform::SingleInstance::Claim::first) return true;
   if (for_command) return false;
   auto shown = instance.ask({{"cmd", "show"}});
   if (shown && !shown->contains("error")) return false;
@@ -90,7 +90,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
     std::_Exit(written ? *answered : 1);
   }
   if (const auto ran = cli::run_command_line(argc, argv)) std::_Exit(*ran);
-  system::SingleInstance instance(g_get_user_runtime_dir(), build::kAppIdentifier);
+  platform::SingleInstance instance(build::kAppIdentifier);
   if (!claim_instance(instance)) std::_Exit(0);
 
   RealSleeper real_sleeper;

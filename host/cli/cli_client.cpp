@@ -23,7 +23,7 @@ int fail(std::FILE* err, const std::string& text) {
 
 bool take_started_for_command() { return platform::take_mark(kStartedForCommandVariable); }
 
-int run_call(const Call& call, const system::SingleInstance& instance, const std::filesystem::path& executable,
+int run_call(const Call& call, const platform::SingleInstance& instance, const std::filesystem::path& executable,
              Lang lang, std::FILE* out, std::FILE* err) {
   json request = call.request;
   request["lang"] = lang_code(lang);

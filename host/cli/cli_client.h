@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "cli/cli_args.h"
-#include "system/single_instance.h"
+#include "platform/single_instance.h"
 
 namespace qs::cli {
 
@@ -21,7 +21,7 @@ bool take_started_for_command();
 // `executable` hidden when none runs, and prints the answer: the result on `out`
 // (text, or JSON with --json), a failure on `err`. Returns the exit code: 0, or 1 on
 // a failure. The mouse is never opened here: only the holder owns it.
-int run_call(const Call& call, const system::SingleInstance& instance, const std::filesystem::path& executable,
+int run_call(const Call& call, const platform::SingleInstance& instance, const std::filesystem::path& executable,
              Lang lang, std::FILE* out, std::FILE* err);
 
 }  // namespace qs::cli

@@ -1,7 +1,5 @@
 #include "cli/cli_main.h"
 
-#include <glib.h>
-
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -10,7 +8,7 @@
 #include "cli/cli_client.h"
 #include "cli/cli_usage.h"
 #include "platform/own_executable.h"
-#include "system/single_instance.h"
+#include "platform/single_instance.h"
 
 namespace qs::cli {
 
@@ -26,7 +24,7 @@ std::optional<int> run_command_line(int argc, char** argv) {
     return 2;
   }
   if (!*call) return std::nullopt;
-  const system::SingleInstance instance(g_get_user_runtime_dir(), build::kAppIdentifier);
+  const platform::SingleInstance instance(build::kAppIdentifier);
   // Only needed to start Quillspark; a failure shows there.
   const auto executable = platform::own_executable().value_or(std::filesystem::path(argv[0]));
   const int code = run_call(**call, instance, executable, lang, stdout, stderr);

@@ -1,9 +1,14 @@
-#include "platform/windows/single_instance.h"
+#include "platform/single_instance.h"
+
+#include <windows.h>
 
 #include <sddl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <thread>
+#include <utility>
 
 #include "platform/event_loop.h"
 #include "platform/system_language.h"
@@ -40,15 +45,20 @@ HANDLE create_pipe(const std::wstring& name, const std::wstring& sid, bool first
   return pipe;
 }
 
-// One connected peer; its pipe closes with the last holder, answered or not.
+// One connected peer; its pipe closes, and its place among the peers held frees, with
+// its last holder, answered or not.
 struct Peer {
-  explicit Peer(HANDLE pipe) : pipe(pipe) {}
+  Peer(HANDLE pipe, std::shared_ptr<const void> listener, HANDLE slots)
+      : pipe(pipe), listener(std::move(listener)), slots(slots) {}
   ~Peer() {
     FlushFileBuffers(pipe);
     DisconnectNamedPipe(pipe);
     CloseHandle(pipe);
+    ReleaseSemaphore(slots, 1, nullptr);
   }
   HANDLE pipe;
+  std::shared_ptr<const void> listener;  // keeps `slots` open
+  HANDLE slots;
   std::atomic<bool> answered{false};
 };
 
@@ -58,16 +68,39 @@ void answer(const std::shared_ptr<Peer>& peer, const json& reply) {
   std::thread([peer, line = line_of(reply)] { (void)write_line(peer->pipe, line, kReplyWrite); }).detach();
 }
 
-}  // namespace
-
-struct SingleInstance::Listener {
-  Handler handler;
-  std::chrono::milliseconds read_timeout;
+// Serves the pipe on a thread of its own, which may outlive the instance.
+struct Listener : std::enable_shared_from_this<Listener> {
+  SingleInstance::Handler handler;
+  ListenOptions options;
   std::wstring pipe_name;
   std::wstring sid;
   HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  // One count per peer that may be held; while none is left no pipe instance waits, so
+  // later peers find the pipe busy and wait.
+  HANDLE slots;
+  bool warned = false;
 
-  ~Listener() { CloseHandle(stop); }
+  Listener(SingleInstance::Handler heard, ListenOptions listen, std::wstring name, std::wstring user)
+      : handler(std::move(heard)), options(std::move(listen)), pipe_name(std::move(name)), sid(std::move(user)) {
+    const auto most = static_cast<LONG>(std::clamp<std::size_t>(options.max_peers, 1, 1 << 20));
+    slots = CreateSemaphoreW(nullptr, most, most, nullptr);
+  }
+  Listener(const Listener&) = delete;
+  Listener& operator=(const Listener&) = delete;
+  ~Listener() {
+    CloseHandle(slots);
+    CloseHandle(stop);
+  }
+
+  bool stopped() const { return WaitForSingleObject(stop, 0) == WAIT_OBJECT_0; }
+
+  // Waits for a free place among the peers held; false once stopped.
+  bool take_slot() {
+    if (WaitForSingleObject(slots, 0) == WAIT_OBJECT_0) return true;
+    if (!std::exchange(warned, true) && options.on_full) options.on_full(options.max_peers);
+    HANDLE waits[] = {stop, slots};
+    return WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1;
+  }
 
   // Waits for a peer on `pipe`; false once stopped or broken.
   bool connect(HANDLE pipe) const {
@@ -89,13 +122,13 @@ struct SingleInstance::Listener {
   }
 
   void serve(const std::shared_ptr<Peer>& peer) const {
-    auto line = read_line(peer->pipe, kLineLimit, read_timeout);
+    auto line = read_line(peer->pipe, SingleInstance::kLineLimit, options.read_timeout);
     if (!line) {
       if (line.error() == "too long") answer(peer, {{"error", "request too long"}});
       return;
     }
     json request = json::parse(*line, nullptr, false);
-    if (request.is_discarded()) {
+    if (!request.is_object()) {
       answer(peer, {{"error", "bad request"}});
       return;
     }
@@ -104,69 +137,91 @@ struct SingleInstance::Listener {
     });
   }
 
-  static void run(std::shared_ptr<Listener> self, HANDLE pipe) {
-    while (pipe != INVALID_HANDLE_VALUE && WaitForSingleObject(self->stop, 0) != WAIT_OBJECT_0) {
-      if (!self->connect(pipe)) {
-        CloseHandle(pipe);
-        pipe = WaitForSingleObject(self->stop, 0) == WAIT_OBJECT_0 ? INVALID_HANDLE_VALUE
-                                                                    : create_pipe(self->pipe_name, self->sid, false);
+  // `pipe`, made by the claim, is the first to wait for a peer.
+  void run(HANDLE pipe) {
+    while (take_slot()) {
+      if (pipe == INVALID_HANDLE_VALUE) pipe = create_pipe(pipe_name, sid, false);
+      if (pipe == INVALID_HANDLE_VALUE || !connect(pipe)) {
+        ReleaseSemaphore(slots, 1, nullptr);
+        if (pipe == INVALID_HANDLE_VALUE || stopped()) break;
+        CloseHandle(std::exchange(pipe, INVALID_HANDLE_VALUE));
         continue;
       }
-      auto peer = std::make_shared<Peer>(pipe);
-      // The next instance is up before this peer is read, so later peers queue.
-      pipe = create_pipe(self->pipe_name, self->sid, false);
-      std::thread([self, peer] { self->serve(peer); }).detach();
+      auto peer = std::make_shared<Peer>(std::exchange(pipe, INVALID_HANDLE_VALUE), shared_from_this(), slots);
+      std::thread([self = shared_from_this(), peer] { self->serve(peer); }).detach();
     }
     if (pipe != INVALID_HANDLE_VALUE) CloseHandle(pipe);
   }
 };
 
-SingleInstance::SingleInstance(std::string name) : user_sid_(user_sid_text()) {
-  const std::wstring id = widen(name) + L"-" + user_sid_;
-  mutex_name_ = L"Local\\" + id;
-  pipe_name_ = L"\\\\.\\pipe\\" + id;
+}  // namespace
+
+std::size_t default_max_peers() { return 1024; }
+
+void warn_peers_wait(std::size_t max_peers) {
+  std::fprintf(stderr, "quillspark: %zu connections to the command pipe at once; later ones wait\n", max_peers);
 }
 
-SingleInstance::~SingleInstance() {
-  if (listener_) SetEvent(listener_->stop);
-  if (first_pipe_ != INVALID_HANDLE_VALUE) CloseHandle(first_pipe_);
-  if (mutex_ != nullptr) CloseHandle(mutex_);
+struct SingleInstance::State {
+  std::wstring mutex_name;
+  std::wstring pipe_name;
+  std::wstring user_sid = user_sid_text();
+  HANDLE mutex = nullptr;
+  HANDLE first_pipe = INVALID_HANDLE_VALUE;  // made by claim, served by listen
+  std::shared_ptr<Listener> listener;
+
+  ~State() {
+    if (listener) SetEvent(listener->stop);
+    if (first_pipe != INVALID_HANDLE_VALUE) CloseHandle(first_pipe);
+    if (mutex != nullptr) CloseHandle(mutex);
+  }
+};
+
+SingleInstance::SingleInstance(std::string name) : state_(std::make_unique<State>()) {
+  const std::wstring id = widen(name) + L"-" + state_->user_sid;
+  state_->mutex_name = L"Local\\" + id;
+  state_->pipe_name = L"\\\\.\\pipe\\" + id;
 }
+
+SingleInstance::SingleInstance(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+SingleInstance::~SingleInstance() = default;
 
 std::expected<SingleInstance::Claim, std::string> SingleInstance::claim() {
-  if (user_sid_.empty()) return std::unexpected(last_error_text());
+  State& state = *state_;
+  if (state.user_sid.empty()) return std::unexpected(last_error_text());
   // The mutex lives while its holder runs: a crashed holder leaves nothing behind.
-  mutex_ = CreateMutexW(nullptr, FALSE, mutex_name_.c_str());
-  if (mutex_ == nullptr) return std::unexpected(last_error_text());
+  state.mutex = CreateMutexW(nullptr, FALSE, state.mutex_name.c_str());
+  if (state.mutex == nullptr) return std::unexpected(last_error_text());
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    CloseHandle(mutex_);
-    mutex_ = nullptr;
+    CloseHandle(std::exchange(state.mutex, nullptr));
     return Claim::held_elsewhere;
   }
   // The first instance of the pipe's name: a pipe made earlier by anybody else fails it.
-  first_pipe_ = create_pipe(pipe_name_, user_sid_, true);
-  if (first_pipe_ == INVALID_HANDLE_VALUE) {
-    return std::unexpected("cannot listen on " + narrow(pipe_name_) + ": " + last_error_text());
+  state.first_pipe = create_pipe(state.pipe_name, state.user_sid, true);
+  if (state.first_pipe == INVALID_HANDLE_VALUE) {
+    return std::unexpected("cannot listen on " + narrow(state.pipe_name) + ": " + last_error_text());
   }
   return Claim::first;
 }
 
-void SingleInstance::listen(Handler handler, std::chrono::milliseconds read_timeout) {
-  listener_ = std::make_shared<Listener>();
-  listener_->handler = std::move(handler);
-  listener_->read_timeout = read_timeout;
-  listener_->pipe_name = pipe_name_;
-  listener_->sid = user_sid_;
-  std::thread(Listener::run, listener_, std::exchange(first_pipe_, INVALID_HANDLE_VALUE)).detach();
+void SingleInstance::listen(Handler handler, ListenOptions options) {
+  State& state = *state_;
+  if (state.first_pipe == INVALID_HANDLE_VALUE) return;
+  state.listener = std::make_shared<Listener>(std::move(handler), std::move(options), state.pipe_name, state.user_sid);
+  std::thread([listener = state.listener, pipe = std::exchange(state.first_pipe, INVALID_HANDLE_VALUE)] {
+    listener->run(pipe);
+  }).detach();
 }
 
 std::expected<json, SingleInstance::AskError> SingleInstance::ask(const json& request, AskOptions options) const {
+  const State& state = *state_;
   const auto give_up = std::chrono::steady_clock::now() + options.connect_wait;
   HANDLE pipe = INVALID_HANDLE_VALUE;
   std::string failure;
   for (;;) {
     // Identification only: a server that is not ours could never act as us.
-    pipe = CreateFileW(pipe_name_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    pipe = CreateFileW(state.pipe_name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                        FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
     if (pipe != INVALID_HANDLE_VALUE) break;
     const DWORD error = GetLastError();
@@ -175,7 +230,7 @@ std::expected<json, SingleInstance::AskError> SingleInstance::ask(const json& re
     if (now >= give_up) break;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - now);
     if (error == ERROR_PIPE_BUSY) {
-      WaitNamedPipeW(pipe_name_.c_str(), static_cast<DWORD>(left.count()));
+      WaitNamedPipeW(state.pipe_name.c_str(), static_cast<DWORD>(left.count()));
     } else {
       Sleep(static_cast<DWORD>(std::min(left, kConnectPause).count()));
     }
@@ -187,11 +242,11 @@ std::expected<json, SingleInstance::AskError> SingleInstance::ask(const json& re
   } closing{pipe};
 
   ULONG server = 0;
-  if (!GetNamedPipeServerProcessId(pipe, &server) || process_user_sid(server) != user_sid_) {
+  if (!GetNamedPipeServerProcessId(pipe, &server) || process_user_sid(server) != state.user_sid) {
     return std::unexpected(AskError{false,
                                     in_system_language("{} is served by another user's program",
                                                        "{} est servi par le programme d'un autre utilisateur",
-                                                       {narrow(pipe_name_)}),
+                                                       {narrow(state.pipe_name)}),
                                     true});
   }
   if (auto sent = write_line(pipe, line_of(request), options.reply_wait); !sent) {

@@ -4,7 +4,7 @@
 
 #include "platform/event_loop.h"
 #include "platform/windows/message_loop.h"
-#include "platform/windows/single_instance.h"
+#include "platform/single_instance.h"
 
 namespace qs::platform {
 namespace {

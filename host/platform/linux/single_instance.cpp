@@ -1,6 +1,7 @@
-#include "system/single_instance.h"
+#include "platform/linux/single_instance.h"
 
 #include <fcntl.h>
+#include <gio/gio.h>
 #include <gio/gunixsocketaddress.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -15,9 +16,11 @@
 #include <thread>
 #include <utility>
 
-#include "system/runtime_trust.h"
+#include "core/gref.h"
+#include "core/unique_fd.h"
+#include "platform/linux/runtime_trust.h"
 
-namespace qs::system {
+namespace qs::platform {
 namespace {
 
 using nlohmann::json;
@@ -150,100 +153,137 @@ void warn_peers_wait(std::size_t max_peers) {
   std::fprintf(stderr, "quillspark: %zu connections to the command socket at once; later ones wait\n", max_peers);
 }
 
-SingleInstance::SingleInstance(std::filesystem::path folder, std::string name)
-    : lock_path_(folder / (name + ".lock")), socket_path_(folder / (name + ".sock")) {}
+struct SingleInstance::State {
+  std::filesystem::path lock_path;
+  std::filesystem::path socket_path;
+  InstancePlace place;
+  UniqueFd lock;  // held locked while this instance is the first
+  GRef<GSocketService> service;
+  std::shared_ptr<const Handler> handler;
+  std::shared_ptr<PeerGate> gate;  // shared with the peers, which may outlive this
+  ListenOptions options;
 
-SingleInstance::~SingleInstance() {
-  if (gate_) gate_->service = nullptr;
-  if (service_) {
-    g_socket_service_stop(service_.get());
-    g_socket_listener_close(G_SOCKET_LISTENER(service_.get()));
-    service_.reset();
-    std::error_code ignored;
-    std::filesystem::remove(socket_path_, ignored);
+  ~State() {
+    if (gate) gate->service = nullptr;
+    if (service) {
+      g_socket_service_stop(service.get());
+      g_socket_listener_close(G_SOCKET_LISTENER(service.get()));
+      service.reset();
+      std::error_code ignored;
+      std::filesystem::remove(socket_path, ignored);
+    }
   }
+
+  std::expected<void, std::string> trusted_files() const {
+    if (auto folder = check_runtime_folder(lock_path.parent_path(), ::getuid()); !folder) return folder;
+    if (auto own_lock = check_own_file(lock_path, ::getuid()); !own_lock) return own_lock;
+    return check_own_file(socket_path, ::getuid());
+  }
+
+  std::expected<void, std::string> bind_socket() {
+    // The lock is ours: a socket left there belongs to a holder that died.
+    ::unlink(socket_path.c_str());
+    service.reset(g_socket_service_new());
+    g_socket_service_stop(service.get());
+    // Peers over the limit wait in the kernel's queue, not in this process.
+    g_socket_listener_set_backlog(G_SOCKET_LISTENER(service.get()), 128);
+    GRef<GSocketAddress> address(g_unix_socket_address_new(socket_path.c_str()));
+    GError* error = nullptr;
+    const gboolean added = g_socket_listener_add_address(G_SOCKET_LISTENER(service.get()), address.get(),
+                                                         G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_DEFAULT, nullptr,
+                                                         nullptr, &error);
+    if (!added) return std::unexpected("cannot listen on " + socket_path.string() + ": " + gerror_text(error));
+    // Only this user may connect; the peer check below holds even where modes are ignored.
+    ::chmod(socket_path.c_str(), 0600);
+    g_signal_connect(service.get(), "incoming", G_CALLBACK(on_incoming), this);
+    return {};
+  }
+
+  static gboolean on_incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer data) {
+    auto* self = static_cast<State*>(data);
+    // Another user's process is not heard at all: the connection closes unread.
+    if (!self->handler || peer_user(connection) != self->place.peer_user) return FALSE;
+    auto peer = std::make_shared<Peer>(GRef<GSocketConnection>::share(connection), self->handler, self->gate);
+    // The pending read holds the peer, and the peer removes this timer when it ends:
+    // cancelling the read on time-out ends the peer.
+    peer->timeout = g_timeout_add(
+        static_cast<guint>(self->options.read_timeout.count()),
+        +[](gpointer waiting) -> gboolean {
+          auto* silent = static_cast<Peer*>(waiting);
+          silent->timeout = 0;
+          g_cancellable_cancel(silent->cancellable.get());
+          return G_SOURCE_REMOVE;
+        },
+        peer.get());
+    read_more(peer);
+    return TRUE;
+  }
+};
+
+namespace {
+
+std::unique_ptr<SingleInstance::State> state_in(std::string name, InstancePlace place) {
+  auto state = std::make_unique<SingleInstance::State>();
+  state->lock_path = place.folder / (name + ".lock");
+  state->socket_path = place.folder / (name + ".sock");
+  state->place = std::move(place);
+  return state;
 }
 
-std::expected<void, std::string> SingleInstance::trusted_files() const {
-  if (auto folder = check_runtime_folder(lock_path_.parent_path(), ::getuid()); !folder) return folder;
-  if (auto lock = check_own_file(lock_path_, ::getuid()); !lock) return lock;
-  return check_own_file(socket_path_, ::getuid());
+}  // namespace
+
+SingleInstance single_instance_in(std::string name, InstancePlace place) {
+  return SingleInstance(state_in(std::move(name), std::move(place)));
 }
+
+SingleInstance::SingleInstance(std::string name)
+    : SingleInstance(state_in(std::move(name), {.folder = g_get_user_runtime_dir()})) {}
+
+SingleInstance::SingleInstance(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+SingleInstance::~SingleInstance() = default;
 
 std::expected<SingleInstance::Claim, std::string> SingleInstance::claim() {
+  State& state = *state_;
   std::error_code error;
-  const auto folder = lock_path_.parent_path();
+  const auto folder = state.lock_path.parent_path();
   // A folder made here is this user's alone.
   if (std::filesystem::create_directories(folder, error)) ::chmod(folder.c_str(), 0700);
   if (error) return std::unexpected("cannot create " + folder.string() + ": " + error.message());
-  if (auto trusted = trusted_files(); !trusted) return std::unexpected(trusted.error());
-  UniqueFd lock(::open(lock_path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-  if (!lock) return std::unexpected("cannot open " + lock_path_.string() + ": " + std::strerror(errno));
+  if (auto trusted = state.trusted_files(); !trusted) return std::unexpected(trusted.error());
+  UniqueFd lock(::open(state.lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!lock) return std::unexpected("cannot open " + state.lock_path.string() + ": " + std::strerror(errno));
   if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
     const int cause = errno;
-    if (cause != EWOULDBLOCK) return std::unexpected("cannot lock " + lock_path_.string() + ": " + std::strerror(cause));
+    if (cause != EWOULDBLOCK) {
+      return std::unexpected("cannot lock " + state.lock_path.string() + ": " + std::strerror(cause));
+    }
     return Claim::held_elsewhere;
   }
-  lock_ = std::move(lock);
-  if (auto bound = bind_socket(); !bound) return std::unexpected(bound.error());
+  state.lock = std::move(lock);
+  if (auto bound = state.bind_socket(); !bound) return std::unexpected(bound.error());
   return Claim::first;
 }
 
-std::expected<void, std::string> SingleInstance::bind_socket() {
-  // The lock is ours: a socket left there belongs to a holder that died.
-  ::unlink(socket_path_.c_str());
-  service_.reset(g_socket_service_new());
-  g_socket_service_stop(service_.get());
-  // Peers over the limit wait in the kernel's queue, not in this process.
-  g_socket_listener_set_backlog(G_SOCKET_LISTENER(service_.get()), 128);
-  GRef<GSocketAddress> address(g_unix_socket_address_new(socket_path_.c_str()));
-  GError* error = nullptr;
-  const gboolean added = g_socket_listener_add_address(G_SOCKET_LISTENER(service_.get()), address.get(),
-                                                       G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_DEFAULT, nullptr,
-                                                       nullptr, &error);
-  if (!added) return std::unexpected("cannot listen on " + socket_path_.string() + ": " + gerror_text(error));
-  // Only this user may connect; the peer check below holds even where modes are ignored.
-  ::chmod(socket_path_.c_str(), 0600);
-  g_signal_connect(service_.get(), "incoming", G_CALLBACK(on_incoming), this);
-  return {};
-}
-
 void SingleInstance::listen(Handler handler, ListenOptions options) {
-  if (!service_) return;
-  handler_ = std::make_shared<const Handler>(std::move(handler));
-  gate_ = std::make_shared<PeerGate>(PeerGate{service_.get(), options.max_peers, options.on_full});
-  options_ = std::move(options);
-  g_socket_service_start(service_.get());
-}
-
-gboolean SingleInstance::on_incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer data) {
-  auto* self = static_cast<SingleInstance*>(data);
-  // Another user's process is not heard at all: the connection closes unread.
-  if (!self->handler_ || peer_user(connection) != self->options_.peer_uid) return FALSE;
-  auto peer = std::make_shared<Peer>(GRef<GSocketConnection>::share(connection), self->handler_, self->gate_);
-  // The pending read holds the peer, and the peer removes this timer when it ends:
-  // cancelling the read on time-out ends the peer.
-  peer->timeout = g_timeout_add(
-      static_cast<guint>(self->options_.read_timeout.count()),
-      +[](gpointer waiting) -> gboolean {
-        auto* silent = static_cast<Peer*>(waiting);
-        silent->timeout = 0;
-        g_cancellable_cancel(silent->cancellable.get());
-        return G_SOURCE_REMOVE;
-      },
-      peer.get());
-  read_more(peer);
-  return TRUE;
+  State& state = *state_;
+  if (!state.service) return;
+  state.handler = std::make_shared<const Handler>(std::move(handler));
+  state.gate = std::make_shared<PeerGate>(PeerGate{state.service.get(), options.max_peers, options.on_full});
+  state.options = std::move(options);
+  g_socket_service_start(state.service.get());
 }
 
 std::expected<json, SingleInstance::AskError> SingleInstance::ask(const json& request, AskOptions options) const {
+  const State& state = *state_;
   // No folder yet: nobody runs. One that is there must be trusted before a word is sent.
-  if (std::error_code none; std::filesystem::exists(lock_path_.parent_path(), none)) {
-    if (auto trusted = trusted_files(); !trusted) return std::unexpected(AskError{false, trusted.error(), true});
+  if (std::error_code none; std::filesystem::exists(state.lock_path.parent_path(), none)) {
+    if (auto trusted = state.trusted_files(); !trusted) return std::unexpected(AskError{false, trusted.error(), true});
   }
-  GRef<GSocketAddress> address(g_unix_socket_address_new(socket_path_.c_str()));
+  GRef<GSocketAddress> address(g_unix_socket_address_new(state.socket_path.c_str()));
   GRef<GSocketClient> client(g_socket_client_new());
-  g_socket_client_set_timeout(client.get(), static_cast<guint>(options.reply_wait.count()));
+  const auto reply_seconds = std::chrono::ceil<std::chrono::seconds>(options.reply_wait);
+  g_socket_client_set_timeout(client.get(), static_cast<guint>(reply_seconds.count()));
   const auto give_up = std::chrono::steady_clock::now() + options.connect_wait;
   GRef<GSocketConnection> connection;
   std::string failure;
@@ -256,7 +296,7 @@ std::expected<json, SingleInstance::AskError> SingleInstance::ask(const json& re
     std::this_thread::sleep_for(kConnectPause);
   }
   if (!connection) return std::unexpected(AskError{true, failure});
-  if (auto holder = check_holder(socket_path_, peer_user(connection.get()), options.holder_uid); !holder) {
+  if (auto holder = check_holder(state.socket_path, peer_user(connection.get()), state.place.holder_user); !holder) {
     return std::unexpected(AskError{false, holder.error(), true});
   }
 
@@ -283,4 +323,4 @@ std::expected<json, SingleInstance::AskError> SingleInstance::ask(const json& re
   return reply;
 }
 
-}  // namespace qs::system
+}  // namespace qs::platform

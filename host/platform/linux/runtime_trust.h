@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace qs::system {
+namespace qs::platform {
 
 // The single-instance lock and socket are trusted only in a folder that is the user's
 // own and closed to others: anyone else able to write there could answer in
@@ -23,4 +23,4 @@ std::expected<void, std::string> check_own_file(const std::filesystem::path& fil
 std::expected<void, std::string> check_holder(const std::filesystem::path& socket, std::optional<uid_t> holder,
                                               uid_t user);
 
-}  // namespace qs::system
+}  // namespace qs::platform

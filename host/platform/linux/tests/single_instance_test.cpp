@@ -1,4 +1,4 @@
-#include "system/single_instance.h"
+#include "platform/linux/single_instance.h"
 
 #include <gio/gunixsocketaddress.h>
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/tests/temp_dir.h"
-#include "system/runtime_trust.h"
+#include "platform/linux/runtime_trust.h"
 
-namespace qs::system {
+namespace qs::platform {
 namespace {
 
 using nlohmann::json;
@@ -36,9 +36,9 @@ auto beside_loop(Work work) {
 }
 
 // A peer that speaks the socket directly, to send what the real client never does.
-GSocketConnection* raw_connect(const SingleInstance& instance) {
+GSocketConnection* raw_connect(const std::filesystem::path& folder) {
   GSocketClient* client = g_socket_client_new();
-  GSocketAddress* address = g_unix_socket_address_new(instance.socket_path().c_str());
+  GSocketAddress* address = g_unix_socket_address_new((folder / "app.sock").c_str());
   GSocketConnection* connection = g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, nullptr);
   g_object_unref(address);
   g_object_unref(client);
@@ -74,7 +74,7 @@ TEST(SingleInstanceTest, LaterLaunchesAreAnsweredUntilTheHolderEnds) {
   testing::TempDir dir;
   int heard = 0;
   {
-    SingleInstance first(dir.path() / "runtime", "app");
+    SingleInstance first = single_instance_in("app", {.folder = dir.path() / "runtime"});
     ASSERT_EQ(first.claim(), Claim::first);
     first.listen([&](const json& request, SingleInstance::Respond respond) {
       ++heard;
@@ -86,7 +86,7 @@ TEST(SingleInstanceTest, LaterLaunchesAreAnsweredUntilTheHolderEnds) {
           new std::function<void()>([respond, request] { respond({{"ok", request}}); }));
     });
     for (int launch = 1; launch <= 2; ++launch) {
-      SingleInstance later(dir.path() / "runtime", "app");
+      SingleInstance later = single_instance_in("app", {.folder = dir.path() / "runtime"});
       EXPECT_EQ(later.claim(), Claim::held_elsewhere);
       const json request = {{"cmd", "profile"}, {"name", "Arena “FPS”"}};
       const auto reply = beside_loop([&] { return later.ask(request); });
@@ -96,7 +96,7 @@ TEST(SingleInstanceTest, LaterLaunchesAreAnsweredUntilTheHolderEnds) {
     }
   }
   // The holder is gone: the next launch is the first again, and nobody answers there.
-  SingleInstance next(dir.path() / "runtime", "app");
+  SingleInstance next = single_instance_in("app", {.folder = dir.path() / "runtime"});
   const auto unanswered = next.ask({{"cmd", "show"}}, {.connect_wait = std::chrono::milliseconds(0)});
   ASSERT_FALSE(unanswered.has_value());
   EXPECT_TRUE(unanswered.error().unreachable);
@@ -105,7 +105,7 @@ TEST(SingleInstanceTest, LaterLaunchesAreAnsweredUntilTheHolderEnds) {
 
 TEST(SingleInstanceTest, ARequestOverTheLimitIsRefusedUnread) {
   testing::TempDir dir;
-  SingleInstance first(dir.path(), "app");
+  SingleInstance first = single_instance_in("app", {.folder = dir.path()});
   ASSERT_EQ(first.claim(), Claim::first);
   int heard = 0;
   first.listen([&](const json&, SingleInstance::Respond respond) {
@@ -113,7 +113,7 @@ TEST(SingleInstanceTest, ARequestOverTheLimitIsRefusedUnread) {
     respond({{"ok", nullptr}});
   });
   const std::string reply = beside_loop([&] {
-    GSocketConnection* connection = raw_connect(first);
+    GSocketConnection* connection = raw_connect(dir.path());
     const std::string flood(SingleInstance::kLineLimit + 1, 'x');
     GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
     g_output_stream_write_all(out, flood.data(), flood.size(), nullptr, nullptr, nullptr);
@@ -127,13 +127,13 @@ TEST(SingleInstanceTest, ARequestOverTheLimitIsRefusedUnread) {
 
 TEST(SingleInstanceTest, AnotherUsersProcessIsNotHeard) {
   testing::TempDir dir;
-  SingleInstance first(dir.path(), "app");
+  SingleInstance first = single_instance_in("app", {.folder = dir.path(), .peer_user = ::getuid() + 1});
   ASSERT_EQ(first.claim(), Claim::first);
   int heard = 0;
   first.listen([&](const json&, SingleInstance::Respond respond) {
     ++heard;
     respond({{"ok", nullptr}});
-  }, {.peer_uid = ::getuid() + 1});
+  });
   const auto reply = beside_loop([&] { return first.ask({{"cmd", "show"}}); });
   ASSERT_FALSE(reply.has_value());
   EXPECT_FALSE(reply.error().unreachable);
@@ -142,11 +142,11 @@ TEST(SingleInstanceTest, AnotherUsersProcessIsNotHeard) {
 
 TEST(SingleInstanceTest, ASilentPeerNeitherBlocksOthersNorStays) {
   testing::TempDir dir;
-  SingleInstance first(dir.path(), "app");
+  SingleInstance first = single_instance_in("app", {.folder = dir.path()});
   ASSERT_EQ(first.claim(), Claim::first);
   first.listen([](const json&, SingleInstance::Respond respond) { respond({{"ok", "shown"}}); },
                {.read_timeout = std::chrono::milliseconds(200)});
-  GSocketConnection* silent = beside_loop([&] { return raw_connect(first); });
+  GSocketConnection* silent = beside_loop([&] { return raw_connect(dir.path()); });
   ASSERT_NE(silent, nullptr);
   // While the silent peer waits, another is answered at once.
   const auto reply = beside_loop([&] { return first.ask({{"cmd", "show"}}); });
@@ -160,14 +160,14 @@ TEST(SingleInstanceTest, ASilentPeerNeitherBlocksOthersNorStays) {
 TEST(SingleInstanceTest, ASocketLeftByADeadHolderIsReplaced) {
   testing::TempDir dir;
   std::ofstream(dir.path() / "app.sock") << "stale";
-  SingleInstance first(dir.path(), "app");
+  SingleInstance first = single_instance_in("app", {.folder = dir.path()});
   EXPECT_EQ(first.claim(), Claim::first);
 }
 
 TEST(SingleInstanceTest, AnUnusableFolderIsAnError) {
   testing::TempDir dir;
   std::ofstream(dir.path() / "file") << "x";
-  SingleInstance instance(dir.path() / "file", "app");
+  SingleInstance instance = single_instance_in("app", {.folder = dir.path() / "file"});
   auto claimed = instance.claim();
   ASSERT_FALSE(claimed);
   EXPECT_NE(claimed.error().find("cannot create"), std::string::npos) << claimed.error();
@@ -175,7 +175,7 @@ TEST(SingleInstanceTest, AnUnusableFolderIsAnError) {
 
 TEST(SingleInstanceTest, PeersOverTheLimitWaitUnacceptedAndTheLimitIsToldOnce) {
   testing::TempDir dir;
-  SingleInstance first(dir.path(), "app");
+  SingleInstance first = single_instance_in("app", {.folder = dir.path()});
   ASSERT_EQ(first.claim(), Claim::first);
   std::vector<std::size_t> told;
   first.listen([](const json& request, SingleInstance::Respond respond) { respond({{"ok", request}}); },
@@ -184,7 +184,7 @@ TEST(SingleInstanceTest, PeersOverTheLimitWaitUnacceptedAndTheLimitIsToldOnce) {
   const std::size_t before = open_descriptors();
   // Two idle peers, then two with a request.
   std::vector<GSocketConnection*> peers;
-  for (int i = 0; i < 4; ++i) peers.push_back(raw_connect(first));
+  for (int i = 0; i < 4; ++i) peers.push_back(raw_connect(dir.path()));
   for (int i = 2; i < 4; ++i) send_line(peers[i], "{\"cmd\":\"status\"}\n");
   drain_loop();
   EXPECT_EQ(open_descriptors() - before, 4u + 2u) << "four ends here, two accepted there";
@@ -216,7 +216,7 @@ TEST(SingleInstanceTest, AFolderOpenToOthersIsNeitherHeldNorAsked) {
   testing::TempDir dir;
   const auto shared = dir.path() / "runtime";
   std::filesystem::create_directory(shared);
-  SingleInstance first(shared, "app");
+  SingleInstance first = single_instance_in("app", {.folder = shared});
   ASSERT_EQ(first.claim(), Claim::first);
   int heard = 0;
   first.listen([&](const json&, SingleInstance::Respond respond) {
@@ -225,7 +225,7 @@ TEST(SingleInstanceTest, AFolderOpenToOthersIsNeitherHeldNorAsked) {
   });
   ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
 
-  SingleInstance later(shared, "app");
+  SingleInstance later = single_instance_in("app", {.folder = shared});
   const auto claimed = later.claim();
   ASSERT_FALSE(claimed.has_value());
   EXPECT_NE(claimed.error().find("is open to other users (mode 0777)"), std::string::npos) << claimed.error();
@@ -239,14 +239,15 @@ TEST(SingleInstanceTest, AFolderOpenToOthersIsNeitherHeldNorAsked) {
 
 TEST(SingleInstanceTest, AHolderRunByAnotherUserIsToldNothing) {
   testing::TempDir dir;
-  SingleInstance first(dir.path(), "app");
+  SingleInstance first = single_instance_in("app", {.folder = dir.path()});
   ASSERT_EQ(first.claim(), Claim::first);
   int heard = 0;
   first.listen([&](const json&, SingleInstance::Respond respond) {
     ++heard;
     respond({{"ok", "fake status"}});
   });
-  const auto reply = beside_loop([&] { return first.ask({{"cmd", "status"}}, {.holder_uid = ::getuid() + 1}); });
+  const SingleInstance asker = single_instance_in("app", {.folder = dir.path(), .holder_user = ::getuid() + 1});
+  const auto reply = beside_loop([&] { return asker.ask({{"cmd", "status"}}); });
   ASSERT_FALSE(reply.has_value());
   EXPECT_FALSE(reply.error().unreachable);
   EXPECT_TRUE(reply.error().untrusted);
@@ -261,7 +262,7 @@ TEST(SingleInstanceTest, ALockLeftByAnotherUserIsNamedAtOnce) {
   const auto lock = dir.path() / "app.lock";
   std::ofstream(lock) << "";
   ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
-  SingleInstance later(dir.path(), "app");
+  SingleInstance later = single_instance_in("app", {.folder = dir.path()});
   const auto claimed = later.claim();
   ASSERT_FALSE(claimed.has_value());
   EXPECT_NE(claimed.error().find(lock.string() + " belongs to "), std::string::npos) << claimed.error();
@@ -302,4 +303,4 @@ TEST(RuntimeTrustTest, SaysWhoseFileOrFolderItIsAndWhatToDo) {
 }
 
 }  // namespace
-}  // namespace qs::system
+}  // namespace qs::platform

@@ -1,4 +1,4 @@
-#include "system/runtime_trust.h"
+#include "platform/linux/runtime_trust.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 
 #include "platform/system_language.h"
 
-namespace qs::system {
+namespace qs::platform {
 namespace {
 
 std::string user_name(uid_t uid) {
@@ -70,4 +70,4 @@ std::expected<void, std::string> check_holder(const std::filesystem::path& socke
       {socket.native(), holder ? user_name(*holder) : platform::in_system_language("an unknown user", "un utilisateur inconnu")}));
 }
 
-}  // namespace qs::system
+}  // namespace qs::platform
