@@ -27,12 +27,12 @@
 #include "platform/arguments.h"
 #include "platform/event_loop.h"
 #include "platform/own_executable.h"
+#include "platform/resume_watch.h"
 #include "platform/single_instance.h"
 #include "procwatch/auto_switch.h"
 #include "procwatch/maker_program_watch.h"
 #include "procwatch/procwatch_commands.h"
 #include "storage/storage_commands.h"
-#include "system/resume_watch.h"
 #include "system/system_commands.h"
 #include "tray/tray.h"
 #include "tray/tray_commands.h"
@@ -151,7 +151,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
     fatal(started.error());
   }
   check_updates_hourly(app, window, std::move(updates_ahead));
-  system::watch_resumes([&knowledge] { knowledge.raise(); });
+  platform::watch_resumes([&knowledge] { knowledge.raise(); });
   if (extras.after_setup) extras.after_setup(app, window, registry);
 
   const int exit_code = platform::run_event_loop();

@@ -2,10 +2,12 @@
 
 #include <cctype>
 
+#include "core/utf8_path.h"
+
 namespace qs::platform {
 
 std::string temporary_template(const std::filesystem::path& path) {
-  return (path.parent_path() / path.stem()).string() + std::string(kUniquePart) + std::string(kTemporarySuffix);
+  return utf8_text(path.parent_path() / path.stem()) + std::string(kUniquePart) + std::string(kTemporarySuffix);
 }
 
 bool is_temporary_name(std::string_view name, std::string_view stem) {

@@ -11,7 +11,7 @@ namespace qs::platform {
 inline constexpr std::string_view kTemporarySuffix = ".tmp";
 inline constexpr std::string_view kUniquePart = ".XXXXXX";
 
-// The name with its X's still to fill in, as mkstemps takes it.
+// The name with its X's still to fill in, as mkstemps takes it, in UTF-8.
 std::string temporary_template(const std::filesystem::path& path);
 
 // `name` is one temporary_template gives for `stem`, once its X's are filled in with

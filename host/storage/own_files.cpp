@@ -1,7 +1,5 @@
 #include "storage/own_files.h"
 
-#include <sys/stat.h>
-
 #include "platform/data_folder.h"
 
 namespace qs::storage {
@@ -9,22 +7,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+// The same file or folder, by identity: false when either cannot be looked at.
+bool same_file(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error) && !error;
+}
 
 }  // namespace
 
 bool is_data_file(const fs::path& target) {
   const auto dir = platform::data_dir();
-  struct stat dir_info {};
-  if (!dir || ::stat(dir->c_str(), &dir_info) != 0) return false;
-  struct stat found {};
-  const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  if (::stat(parent.c_str(), &found) == 0 && same_file(found, dir_info)) return true;
-  if (::stat(target.c_str(), &found) != 0) return false;
   std::error_code error;
+  if (!dir || !fs::exists(*dir, error)) return false;
+  const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  if (same_file(parent, *dir)) return true;
+  if (!fs::exists(target, error)) return false;
   for (const auto& entry : fs::directory_iterator(*dir, error)) {
-    struct stat own {};
-    if (::stat(entry.path().c_str(), &own) == 0 && same_file(own, found)) return true;
+    if (same_file(entry.path(), target)) return true;
   }
   return false;
 }

@@ -1,20 +1,26 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
 namespace qs::testing {
 
-// A fresh directory under the system's temporary folder, removed with its content.
+// A fresh directory of this user's alone under the system's temporary folder, removed
+// with its content.
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qs-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
+    std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      auto candidate = std::filesystem::temp_directory_path() / ("qs-test-" + std::to_string(random()));
+      // Never one that exists already: its owner could be anybody.
+      if (std::filesystem::create_directory(candidate)) path_ = std::move(candidate);
+    }
+    if (path_.empty()) throw std::runtime_error("no fresh temporary folder");
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
   }
   ~TempDir() {
     std::error_code ignored;

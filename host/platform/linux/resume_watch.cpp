@@ -1,10 +1,10 @@
-#include "system/resume_watch.h"
+#include "platform/resume_watch.h"
 
 #include <gio/gio.h>
 
 #include "core/gref.h"
 
-namespace qs::system {
+namespace qs::platform {
 namespace {
 
 struct Watch {
@@ -39,4 +39,4 @@ void watch_resumes(std::function<void()> resumed) {
   g_bus_get(G_BUS_TYPE_SYSTEM, nullptr, on_bus, new Watch{std::move(resumed), {}});
 }
 
-}  // namespace qs::system
+}  // namespace qs::platform
