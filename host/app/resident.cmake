@@ -45,3 +45,13 @@ if(TARGET qs_sim)
   target_link_libraries(quillspark-sim PRIVATE qs_app qs_sim)
   set_target_properties(quillspark-sim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()
+
+if(WIN32)
+  # Under Wine in the build's own prefix, one at a time: they share its user's single
+  # instance and data folder.
+  foreach(case cli handover tray)
+    add_test(NAME WindowsResident.${case}
+             COMMAND ${PROJECT_SOURCE_DIR}/scripts/windows/resident-test.sh ${CMAKE_BINARY_DIR} ${case})
+    set_tests_properties(WindowsResident.${case} PROPERTIES LABELS unit RESOURCE_LOCK wine-resident TIMEOUT 300)
+  endforeach()
+endif()
