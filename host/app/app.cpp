@@ -1,11 +1,13 @@
 #include "app/app.h"
 
-#include <gio/gio.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/fatal.h"
@@ -14,7 +16,6 @@
 #include "app/window_process.h"
 #include "cli/cli_client.h"
 #include "cli/cli_main.h"
-#include "core/gref.h"
 #include "core/profile_switch.h"
 #include "ipc/app_context.h"
 #include "ipc/registry.h"
@@ -23,6 +24,7 @@
 #include "mouse/mouse_knowledge.h"
 #include "mouse/status_poller.h"
 #include "mouse/switch_profile.h"
+#include "platform/arguments.h"
 #include "platform/event_loop.h"
 #include "platform/own_executable.h"
 #include "platform/resume_watch.h"
@@ -32,7 +34,6 @@
 #include "procwatch/procwatch_commands.h"
 #include "storage/storage_commands.h"
 #include "system/system_commands.h"
-#include "tray/icon_theme.h"
 #include "tray/tray.h"
 #include "tray/tray_commands.h"
 #include "update/checked_ahead.h"
@@ -67,31 +68,23 @@ bool claim_instance(platform::SingleInstance& instance) {
 
 // While no window runs, the hourly update check is the resident's.
 void check_updates_hourly(AppContext& app, WindowProcess& window, std::shared_ptr<update::CheckedAhead> ahead) {
-  struct Hourly {
-    AppContext& app;
-    WindowProcess& window;
-    std::shared_ptr<update::CheckedAhead> ahead;
-  };
-  const auto seconds = static_cast<guint>(std::chrono::seconds(update::CheckedAhead::kPeriod).count());
-  g_timeout_add_seconds(
-      seconds,
-      +[](gpointer data) -> gboolean {
-        auto* hourly = static_cast<Hourly*>(data);
-        if (!hourly->window.running()) hourly->app.executor().run_on_worker([ahead = hourly->ahead] { ahead->check_now(); });
-        return G_SOURCE_CONTINUE;
-      },
-      new Hourly{app, window, std::move(ahead)});
-}
-
-// The reply to the tray's last click (Quit) leaves before the process does.
-void flush_session_bus() {
-  GRef<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
-  if (bus) g_dbus_connection_flush_sync(bus.get(), nullptr, nullptr);
+  platform::run_on_event_loop_after(update::CheckedAhead::kPeriod, [&app, &window, ahead] {
+    if (!window.running()) app.executor().run_on_worker([ahead] { ahead->check_now(); });
+    check_updates_hourly(app, window, ahead);
+  });
 }
 
 }  // namespace
 
 void run_app(int argc, char** argv, AppExtras extras) {
+  // From here on the arguments are UTF-8 on every platform.
+  std::vector<std::string> words{argc > 0 ? argv[0] : "quillspark"};
+  std::ranges::move(platform::program_arguments(argc, argv), std::back_inserter(words));
+  std::vector<char*> utf8_argv;
+  for (std::string& word : words) utf8_argv.push_back(word.data());
+  utf8_argv.push_back(nullptr);
+  argc = static_cast<int>(words.size());
+  argv = utf8_argv.data();
   if (const auto answered = answer_command_line(argc, argv, stdout)) {
     const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
     std::_Exit(written ? *answered : 1);
@@ -137,21 +130,13 @@ void run_app(int argc, char** argv, AppExtras extras) {
   // wait on the socket until the loop runs.
   if (!started_hidden(argc, argv)) window.show();
 
-  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-  int exit_code = 0;
-  app.set_actions({[&window] { window.show(); },
-                   [loop, &exit_code](int code) {
-                     exit_code = code;
-                     g_main_loop_quit(loop);
-                   }});
+  app.set_actions({[&window] { window.show(); }, [](int code) { platform::quit_event_loop(code); }});
   storage::load_config_cache(app.shared());
 
   ProfileSwitch switch_profile = [&app, &device](std::uint8_t index) {
     (void)mouse::switch_profile(device, app.sleeper(), index);
   };
-  auto icons = tray::find_icon_theme(tray::icon_theme_roots());
-  if (!icons) fatal(icons.error());
-  auto tray = tray::start_tray(app, std::move(*icons), switch_profile);
+  auto tray = tray::start_tray(app, switch_profile);
   if (!tray) fatal("error while running Quillspark\n" + tray.error());
   RemoteRequests remote(app, registry, window, **tray);
   instance.listen([&remote](const nlohmann::json& request, RemoteRequests::Respond respond) {
@@ -169,8 +154,8 @@ void run_app(int argc, char** argv, AppExtras extras) {
   platform::watch_resumes([&knowledge] { knowledge.raise(); });
   if (extras.after_setup) extras.after_setup(app, window, registry);
 
-  g_main_loop_run(loop);
-  flush_session_bus();
+  const int exit_code = platform::run_event_loop();
+  platform::end_tray_icon();
   // The detached background threads use what lives on this stack until the very end:
   // leave without unwinding it under them.
   std::fflush(nullptr);

@@ -1,20 +1,23 @@
 #include "app/remote_requests.h"
 
-#include <glib.h>
-
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "app/window_process.h"
 #include "cli/cli_path.h"
+#include "core/host_config.h"
 #include "core/json_limits.h"
+#include "core/utf8_path.h"
 #include "ipc/app_context.h"
 #include "ipc/registry.h"
+#include "platform/event_loop.h"
 #include "platform/file_io.h"
 #include "storage/json_file.h"
 #include "storage/own_files.h"
 #include "tray/tray.h"
+#include "tray/tray_menu.h"
 
 namespace qs {
 namespace {
@@ -25,20 +28,9 @@ using cli::say;
 
 // The page boots in a few seconds, also when started hidden for this request.
 constexpr int kPageTries = 200;
-constexpr guint kPagePauseMs = 100;
+constexpr std::chrono::milliseconds kPagePause{100};
 
 std::string to_js(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
-
-void after(guint milliseconds, std::function<void()> work) {
-  g_timeout_add(
-      milliseconds,
-      +[](gpointer data) -> gboolean {
-        std::unique_ptr<std::function<void()>> job(static_cast<std::function<void()>*>(data));
-        (*job)();
-        return G_SOURCE_REMOVE;
-      },
-      new std::function<void()>(std::move(work)));
-}
 
 // Why a file is no configuration to import, as the file's reader or the page said it.
 std::string import_reason(const std::string& reason, Lang lang) {
@@ -53,6 +45,10 @@ std::string import_reason(const std::string& reason, Lang lang) {
                {std::to_string(kConfigLimits.max_depth)});
   }
   return reason;
+}
+
+json profile_facts(const ProfileConfig& profile) {
+  return {{"id", profile.id}, {"slot", profile.slot}, {"name", profile.name.value_or("")}};
 }
 
 json path_result(const std::string& path) {
@@ -91,7 +87,7 @@ void RemoteRequests::handle(const json& request, Respond respond) {
     ask_page("cli.setAutoSwitch(" + to_js(enabled) + ")", lang, [enabled, done](PageResult result) {
       done(result ? PageResult(json{{"enabled", enabled}}) : result);
     });
-  } else if ((command == "export" || command == "import") && std::filesystem::path(path).is_absolute()) {
+  } else if ((command == "export" || command == "import") && path_from_utf8(path).is_absolute()) {
     if (command == "export") {
       export_config(path, lang, std::move(done));
     } else {
@@ -114,10 +110,15 @@ void RemoteRequests::ask_page(std::string expression, Lang lang, Reply done, int
       "catch (error) { return { error: String(error?.message ?? error) }; }";
   window_.run_script(body, [this, expression = std::move(expression), lang, done = std::move(done),
                             tries_left](WindowProcess::Answer result) mutable {
+    // No window can run here: asking again would only start another.
+    if (!result && window_.unavailable()) {
+      return done(std::unexpected(say(lang, "no Quillspark window can run here ({})",
+                                      "aucune fenêtre de Quillspark ne peut s'ouvrir ici ({})", {*window_.unavailable()})));
+    }
     // A page still loading answers nothing usable: ask again a little later.
     const bool booting = !result || !result->is_object() || result->contains("booting");
     if (booting && tries_left > 1) {
-      after(kPagePauseMs, [this, expression = std::move(expression), lang, done = std::move(done), tries_left]() mutable {
+      platform::run_on_event_loop_after(kPagePause, [this, expression = std::move(expression), lang, done = std::move(done), tries_left]() mutable {
         ask_page(std::move(expression), lang, std::move(done), tries_left - 1);
       });
     } else if (booting) {
@@ -133,13 +134,22 @@ void RemoteRequests::ask_page(std::string expression, Lang lang, Reply done, int
 
 void RemoteRequests::status(Lang lang, Reply done) {
   registry_.dispatch("device_status", json::object(), [this, lang, done = std::move(done)](ipc::Reply device) {
-    ask_page("cli.status()", lang, [device = device.value_or(json(nullptr)), done](PageResult facts) {
-      if (!facts) return done(facts);
-      json status = facts->is_object() ? *facts : json::object();
+    ask_page("cli.status()", lang, [this, device = device.value_or(json(nullptr)), done](PageResult facts) {
+      if (!facts && !window_.unavailable()) return done(facts);
+      json status = facts && facts->is_object() ? *facts : resident_status();
       status["device"] = device;
       done(status);
     });
   });
+}
+
+json RemoteRequests::resident_status() const {
+  const HostConfig config = read_host_config(app_.shared().config.copy().value_or(json(nullptr)));
+  const ProfileConfig* active = config.profile(config.active_profile_id);
+  return {{"profile", active != nullptr ? profile_facts(*active) : json(nullptr)},
+          {"autoSwitch", {{"enabled", config.auto_switch}, {"program", nullptr}}},
+          {"deviceWrites", config.device_writes},
+          {"sync", {{"phase", "windowless"}, {"queue", 0}}}};
 }
 
 void RemoteRequests::profile(const json& request, Lang lang, Reply done) {
@@ -154,7 +164,8 @@ void RemoteRequests::profile(const json& request, Lang lang, Reply done) {
   } else {
     return done(std::unexpected(say(lang, "request not understood: update Quillspark", "requête incomprise : mettez Quillspark à jour")));
   }
-  ask_page("cli.findProfile(" + to_js(query) + ")", lang, [this, lang, missing, done](PageResult found) {
+  ask_page("cli.findProfile(" + to_js(query) + ")", lang, [this, query, lang, missing, done](PageResult found) {
+    if (!found && window_.unavailable()) return profile_without_window(query, missing, done);
     if (!found) return done(found);
     if (!found->is_object() || !(*found)["id"].is_string()) return done(std::unexpected(missing));
     const std::string id = (*found)["id"].get<std::string>();
@@ -177,10 +188,24 @@ void RemoteRequests::profile(const json& request, Lang lang, Reply done) {
   });
 }
 
+// As a click on the tray's item, which keeps the choice in config.json while no window
+// runs; names are matched exactly, without the page's folding of case and accents.
+void RemoteRequests::profile_without_window(const json& query, const std::string& missing, Reply done) {
+  const HostConfig config = read_host_config(app_.shared().config.copy().value_or(json(nullptr)));
+  for (const ProfileConfig& profile : tray::listed_profiles(config, "")) {
+    const bool wanted = query.contains("slot") ? json(profile.slot) == query["slot"]
+                                               : json(profile.name.value_or("")) == query["name"];
+    if (!wanted) continue;
+    json facts = profile_facts(profile);
+    return tray_.pick_profile(profile.id, [facts, done] { done(facts); });
+  }
+  done(std::unexpected(missing));
+}
+
 void RemoteRequests::export_config(const std::string& path, Lang lang, Reply done) {
   // Checked again just before writing: the page may take a while to answer.
   const auto own_file = [path, lang]() -> std::optional<std::string> {
-    if (!storage::is_data_file(path)) return std::nullopt;
+    if (!storage::is_data_file(path_from_utf8(path))) return std::nullopt;
     return say(lang, "{} is one of Quillspark's own files: export to another file",
                "{} est un des fichiers de Quillspark : exportez vers un autre fichier", {path});
   };
@@ -189,7 +214,7 @@ void RemoteRequests::export_config(const std::string& path, Lang lang, Reply don
     if (!text) return done(text);
     if (!text->is_string()) return done(std::unexpected(say(lang, "nothing to export", "rien à exporter")));
     if (auto refused = own_file()) return done(std::unexpected(*refused));
-    if (auto written = platform::write_file_atomically(path, text->get_ref<const std::string&>()); !written) {
+    if (auto written = platform::write_file_atomically(path_from_utf8(path), text->get_ref<const std::string&>()); !written) {
       return done(std::unexpected(say(lang, "cannot write {}: {}", "impossible d'écrire {} : {}", {path, written.error()})));
     }
     done(path_result(path));
@@ -201,7 +226,7 @@ void RemoteRequests::import_config(const std::string& path, Lang lang, Reply don
   // a worker, without blocking, within the limits of a configuration: the event loop
   // (the tray, the window's link, other requests) never waits for it.
   app_.executor().run_on_worker([this, path, lang, done = std::move(done)]() mutable {
-    auto read = storage::read_import_file(path);
+    auto read = storage::read_import_file(path_from_utf8(path));
     app_.executor().run_on_event_loop([this, path, lang, done = std::move(done), read = std::move(read)]() mutable {
       if (!read && read.error().unreadable) {
         return done(std::unexpected(say(lang, "cannot read {}: {}", "impossible de lire {} : {}", {path, read.error().text})));

@@ -39,7 +39,10 @@ class RemoteRequests {
   void ask_page(std::string expression, cli::Lang lang, Reply done);
 
   void status(cli::Lang lang, Reply done);
+  // What the resident itself knows, where no window can run to tell the page's facts.
+  nlohmann::json resident_status() const;
   void profile(const nlohmann::json& request, cli::Lang lang, Reply done);
+  void profile_without_window(const nlohmann::json& query, const std::string& missing, Reply done);
   void export_config(const std::string& path, cli::Lang lang, Reply done);
   void import_config(const std::string& path, cli::Lang lang, Reply done);
 

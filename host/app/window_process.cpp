@@ -1,15 +1,12 @@
 #include "app/window_process.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <vector>
 
-#include "core/gref.h"
 #include "ipc/app_context.h"
-#include "ipc/line_peer.h"
 #include "ipc/registry.h"
+#include "platform/child_link.h"
+#include "platform/child_process.h"
 #include "platform/event_loop.h"
 
 namespace qs {
@@ -17,8 +14,8 @@ namespace qs {
 using nlohmann::json;
 
 struct WindowProcess::Child {
-  GRef<GSubprocess> process;
-  std::unique_ptr<ipc::LinePeer> peer;
+  std::unique_ptr<platform::ChildProcess> process;
+  std::unique_ptr<platform::ChildLink> peer;
   std::uint64_t generation = 0;
   std::string pid;
 };
@@ -26,11 +23,6 @@ struct WindowProcess::Child {
 namespace {
 
 std::uint64_t next_generation = 1;
-
-struct Ended {
-  WindowProcess* owner;
-  std::uint64_t generation;
-};
 
 }  // namespace
 
@@ -42,34 +34,25 @@ WindowProcess::~WindowProcess() = default;
 bool WindowProcess::running() const { return child_ && child_->peer && child_->peer->open(); }
 
 std::expected<WindowProcess::Child*, std::string> WindowProcess::start(bool shown) {
-  int fds[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return std::unexpected("no socket for the window");
-  GRef<GSubprocessLauncher> launcher(g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE));
-  // The child's end becomes its descriptor 3; ours stays here alone.
-  g_subprocess_launcher_take_fd(launcher.get(), fds[1], 3);
-  std::vector<std::string> args{launch_.program.string(), "--channel-fd=3",
+  std::vector<std::string> args{std::string(platform::kChildLinkArgument),
                                 "--idle-ms=" + std::to_string(launch_.idle_ms),
                                 "--lang=" + app_.shared().ui_lang.copy().value_or("")};
   if (shown) args.emplace_back("--show");
   if (launch_.test_saves) args.emplace_back("--test-saves");
-  std::vector<const char*> argv;
-  for (const auto& arg : args) argv.push_back(arg.c_str());
-  argv.push_back(nullptr);
-  GError* error = nullptr;
-  GRef<GSubprocess> process(g_subprocess_launcher_spawnv(launcher.get(), argv.data(), &error));
+  auto process = platform::ChildProcess::start(
+      {.program = launch_.program, .arguments = args, .stdio = platform::ChildStdio::both});
   if (!process) {
-    std::string text = error != nullptr ? error->message : "cannot start the window";
-    g_clear_error(&error);
-    ::close(fds[0]);
-    return std::unexpected(text);
+    unavailable_ = process.error();
+    return std::unexpected(process.error());
   }
+  unavailable_.reset();
   auto child = std::make_unique<Child>();
   child->generation = next_generation++;
-  child->pid = g_subprocess_get_identifier(process.get()) ? g_subprocess_get_identifier(process.get()) : "";
+  child->pid = (*process)->id();
   const std::uint64_t generation = child->generation;
-  auto peer = ipc::LinePeer::adopt(
-      fds[0],
-      [this](const json& message, ipc::LinePeer::Respond respond) {
+  auto peer = platform::link_to_child(
+      **process,
+      [this](const json& message, platform::ChildLink::Respond respond) {
         if (message.value("do", "") != "command" || !message.contains("name") || !message["name"].is_string()) {
           return respond(std::unexpected("unknown request"));
         }
@@ -78,18 +61,12 @@ std::expected<WindowProcess::Child*, std::string> WindowProcess::start(bool show
       },
       [this, generation] { ended(generation); });
   if (!peer) {
-    g_subprocess_force_exit(process.get());
+    (*process)->kill();
     return std::unexpected(peer.error());
   }
   child->peer = std::move(*peer);
-  g_subprocess_wait_async(
-      process.get(), nullptr,
-      +[](GObject*, GAsyncResult*, gpointer data) {
-        std::unique_ptr<Ended> ended(static_cast<Ended*>(data));
-        ended->owner->ended(ended->generation);
-      },
-      new Ended{this, generation});
-  child->process = std::move(process);
+  (*process)->on_exit([this, generation](int) { ended(generation); });
+  child->process = std::move(*process);
   child_ = std::move(child);
   alive_ = true;
   return child_.get();
@@ -100,7 +77,9 @@ void WindowProcess::ended(std::uint64_t generation) {
   // Whether it crashed or left, nothing of it may linger: the next request starts afresh.
   std::unique_ptr<Child> gone = std::move(child_);
   alive_ = false;
-  g_subprocess_force_exit(gone->process.get());
+  gone->process->kill();
+  // Its status, when it ended by itself: a window without a web engine never will run here.
+  if (gone->process->wait().value_or(0) == kNoWebEngineExit) unavailable_ = "no web engine for the window";
   // What it was still asked fails now, also while a process it started keeps the socket open.
   gone->peer->close();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <gio/gio.h>
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -8,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +19,10 @@ class AppContext;
 namespace ipc {
 class Registry;
 }
+
+// The window's exit status when the system has no web engine to show the page with
+// (Windows without the WebView2 Runtime).
+inline constexpr int kNoWebEngineExit = 3;
 
 // How the window process is started.
 struct WindowLaunch {
@@ -55,6 +59,9 @@ class WindowProcess final : public ipc::EventSink {
   bool running() const;
   // Any thread: a window process was started and was not yet seen ending.
   bool alive() const { return alive_.load(); }
+  // Why no window can run here, once a start failed or the window found no web engine;
+  // nothing while one may. Event loop only.
+  const std::optional<std::string>& unavailable() const { return unavailable_; }
 
   // Any thread; dropped while no window runs.
   void emit(std::string_view name, const nlohmann::json& payload) noexcept override;
@@ -71,6 +78,7 @@ class WindowProcess final : public ipc::EventSink {
   WindowLaunch launch_;
   std::unique_ptr<Child> child_;
   std::atomic<bool> alive_{false};
+  std::optional<std::string> unavailable_;
 };
 
 }  // namespace qs

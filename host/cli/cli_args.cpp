@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli_path.h"
+#include "core/utf8_path.h"
 
 namespace qs::cli {
 namespace {
@@ -29,10 +30,10 @@ std::expected<json, std::string> profile_request(std::string_view which, Lang la
 
 std::expected<json, std::string> file_request(std::string_view command, std::string_view file,
                                               const std::filesystem::path& cwd) {
-  std::filesystem::path path(file);
+  std::filesystem::path path = path_from_utf8(file);
   if (path.is_relative()) path = cwd / path;
   json request{{"cmd", command}};
-  put_path(request, path.lexically_normal().native());
+  put_path(request, utf8_text(path.lexically_normal()));
   return request;
 }
 

@@ -1,7 +1,5 @@
 #include "cli/cli_output.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -24,6 +22,11 @@ std::string number_of(const json& object, std::string_view key) {
 bool flag_of(const json& object, std::string_view key) {
   const auto it = object.find(key);
   return it != object.end() && it->is_boolean() && it->get<bool>();
+}
+
+// Characters, not bytes, so that French labels line up too.
+std::size_t shown_width(const std::string& text) {
+  return static_cast<std::size_t>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 std::string on_off(bool on, Lang lang) { return on ? say(lang, "on", "activé") : say(lang, "off", "désactivé"); }
@@ -54,6 +57,9 @@ std::string sync_line(const json& sync, Lang lang) {
   if (phase == "readonly") return say(lang, "{} change(s) not written", "{} modification(s) non écrite(s)", {queue});
   if (phase == "blocked") return say(lang, "read the mouse first", "lisez d'abord la souris");
   if (phase == "error") return say(lang, "mouse error", "erreur de la souris");
+  if (phase == "windowless") {
+    return say(lang, "no window to keep the mouse in step", "aucune fenêtre pour tenir la souris à jour");
+  }
   return say(lang, "mouse not found", "souris introuvable");
 }
 
@@ -72,10 +78,10 @@ std::string describe_status(const json& status, Lang lang) {
   };
   const std::string colon = lang == Lang::fr ? " :" : ":";
   std::size_t width = 0;
-  for (const auto& [label, value] : rows) width = std::max(width, g_utf8_strlen(label.c_str(), -1) + colon.size());
+  for (const auto& [label, value] : rows) width = std::max(width, shown_width(label) + colon.size());
   std::string text;
   for (const auto& [label, value] : rows) {
-    const std::size_t shown = g_utf8_strlen(label.c_str(), -1) + colon.size();
+    const std::size_t shown = shown_width(label) + colon.size();
     text += label + colon + std::string(width - shown + 1, ' ') + value + "\n";
   }
   return text;

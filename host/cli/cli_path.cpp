@@ -1,35 +1,49 @@
 #include "cli/cli_path.h"
 
-#include <glib.h>
+#include <sodium.h>
 
 namespace qs::cli {
 namespace {
 
+using nlohmann::json;
+
 constexpr const char* kShown = "path";
 constexpr const char* kBytes = "pathBytes";
+constexpr int kBase64 = sodium_base64_VARIANT_ORIGINAL;
+
+// `text` with every invalid UTF-8 sequence replaced by U+FFFD.
+std::string readable(const std::string& text) {
+  return json::parse(json(text).dump(-1, ' ', false, json::error_handler_t::replace)).get<std::string>();
+}
 
 }  // namespace
 
-void put_path(nlohmann::json& request, const std::string& path) {
-  if (g_utf8_validate(path.data(), static_cast<gssize>(path.size()), nullptr)) {
+void put_path(json& request, const std::string& path) {
+  std::string shown = readable(path);
+  // Unchanged by the repair, the name was UTF-8 already.
+  if (shown == path) {
     request[kShown] = path;
     return;
   }
-  char* shown = g_utf8_make_valid(path.data(), static_cast<gssize>(path.size()));
-  request[kShown] = shown;
-  g_free(shown);
-  char* bytes = g_base64_encode(reinterpret_cast<const guchar*>(path.data()), path.size());
+  request[kShown] = std::move(shown);
+  std::string bytes(sodium_base64_encoded_len(path.size(), kBase64), '\0');
+  sodium_bin2base64(bytes.data(), bytes.size(), reinterpret_cast<const unsigned char*>(path.data()), path.size(),
+                    kBase64);
+  bytes.resize(bytes.find('\0'));
   request[kBytes] = bytes;
-  g_free(bytes);
 }
 
-std::optional<std::string> path_in(const nlohmann::json& request) {
+std::optional<std::string> path_in(const json& request) {
   if (const auto bytes = request.find(kBytes); bytes != request.end()) {
     if (!bytes->is_string()) return std::nullopt;
-    gsize size = 0;
-    guchar* decoded = g_base64_decode(bytes->get_ref<const std::string&>().c_str(), &size);
-    std::string path(reinterpret_cast<const char*>(decoded), size);
-    g_free(decoded);
+    const std::string& text = bytes->get_ref<const std::string&>();
+    std::string path(text.size(), '\0');
+    std::size_t size = 0;
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(path.data()), path.size(), text.data(), text.size(),
+                          nullptr, &size, nullptr, kBase64) != 0) {
+      return std::nullopt;
+    }
+    path.resize(size);
     return path;
   }
   if (const auto shown = request.find(kShown); shown != request.end() && shown->is_string()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -22,5 +23,15 @@ std::expected<std::unique_ptr<ipc::Executor>, std::string> make_executor();
 // otherwise queued for it. Never on the calling thread otherwise, even before the loop
 // starts or after it ended. Safe to call from any thread.
 void run_on_event_loop(std::function<void()> work);
+
+// Runs `work` on the event loop once `delay` has passed. Safe to call from any thread.
+void run_on_event_loop_after(std::chrono::milliseconds delay, std::function<void()> work);
+
+// Runs the event loop on the thread that made the executor until quit_event_loop;
+// returns the code given there.
+int run_event_loop();
+
+// Ends run_event_loop with `code`; from any thread.
+void quit_event_loop(int code);
 
 }  // namespace qs::platform

@@ -31,6 +31,17 @@ TEST(CliOutputTest, StatusReadsAsAlignedRows) {
             "Synchronisation :         souris introuvable\n");
 }
 
+TEST(CliOutputTest, StatusWithoutAWindowSaysNothingKeepsTheMouseInStep) {
+  json windowless = kStatus;
+  windowless["sync"] = {{"phase", "windowless"}, {"queue", 0}};
+  EXPECT_NE(describe_result({{"cmd", "status"}}, windowless, Lang::en)
+                .find("Sync:                 no window to keep the mouse in step\n"),
+            std::string::npos);
+  EXPECT_NE(describe_result({{"cmd", "status"}}, windowless, Lang::fr)
+                .find("Synchronisation :         aucune fenêtre pour tenir la souris à jour\n"),
+            std::string::npos);
+}
+
 TEST(CliOutputTest, OtherCommandsSayWhatWasDone) {
   EXPECT_EQ(describe_result({{"cmd", "profile"}, {"slot", 3}}, kStatus["profile"], Lang::en), "Profile 3 · Arena is active\n");
   EXPECT_EQ(describe_result({{"cmd", "auto"}, {"enabled", false}}, {{"enabled", false}}, Lang::fr),

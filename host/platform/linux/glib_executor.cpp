@@ -60,4 +60,31 @@ void run_on_event_loop(Work work) {
   g_source_unref(source);
 }
 
+void run_on_event_loop_after(std::chrono::milliseconds delay, Work work) {
+  GSource* source = g_timeout_source_new(static_cast<guint>(delay.count()));
+  g_source_set_callback(source, run_once, new Work(std::move(work)), drop_work);
+  g_source_attach(source, g_main_context_default());
+  g_source_unref(source);
+}
+
+namespace {
+
+GMainLoop* main_loop = nullptr;
+int main_loop_code = 0;
+
+}  // namespace
+
+int run_event_loop() {
+  main_loop = g_main_loop_new(nullptr, FALSE);
+  g_main_loop_run(main_loop);
+  return main_loop_code;
+}
+
+void quit_event_loop(int code) {
+  run_on_event_loop([code] {
+    main_loop_code = code;
+    if (main_loop != nullptr) g_main_loop_quit(main_loop);
+  });
+}
+
 }  // namespace qs::platform

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -136,6 +137,37 @@ void run_on_event_loop(Work work) {
   HWND window = loop_window.load();
   if (window == nullptr || !PostMessageW(window, kRunWork, 0, reinterpret_cast<LPARAM>(posted))) delete posted;
 }
+
+namespace {
+
+// Timers of the loop's thread, by their id. Event loop only.
+std::map<UINT_PTR, Work>& timers() {
+  static std::map<UINT_PTR, Work> waiting;
+  return waiting;
+}
+
+void CALLBACK on_timer(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  const auto found = timers().find(id);
+  if (found == timers().end()) return;
+  Work work = std::move(found->second);
+  timers().erase(found);
+  work();
+}
+
+}  // namespace
+
+void run_on_event_loop_after(std::chrono::milliseconds delay, Work work) {
+  run_on_event_loop([delay, work = std::move(work)]() mutable {
+    // A timer without a window belongs to the thread that set it: the loop's.
+    const UINT_PTR id = SetTimer(nullptr, 0, static_cast<UINT>(delay.count()), on_timer);
+    if (id != 0) timers()[id] = std::move(work);
+  });
+}
+
+int run_event_loop() { return run_message_loop(); }
+
+void quit_event_loop(int code) { quit_message_loop(code); }
 
 int run_message_loop() {
   loop_running = true;

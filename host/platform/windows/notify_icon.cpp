@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <set>
 
 #include "platform/windows/system_text.h"
 #include "platform/windows/wide_text.h"
@@ -13,6 +14,20 @@ namespace {
 constexpr UINT kIconMessage = WM_APP + 10;
 constexpr UINT kIconId = 1;
 constexpr const wchar_t* kWindowClass = L"QuillsparkTrayIcon";
+
+// The windows of the icons shown, for end_tray_icon. Event loop only.
+std::set<HWND>& shown_icons() {
+  static std::set<HWND> windows;
+  return windows;
+}
+
+NOTIFYICONDATAW icon_of(HWND window) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;
+  data.hWnd = window;
+  data.uID = kIconId;
+  return data;
+}
 
 // "&" would underline the next letter of a profile's name: doubled, it shows as itself.
 std::wstring menu_text(const std::string& text) {
@@ -64,22 +79,21 @@ std::expected<std::unique_ptr<NotifyIcon>, std::string> NotifyIcon::create(Optio
   icon->icon_ = LoadIconW(instance, MAKEINTRESOURCEW(1));
   if (icon->icon_ == nullptr) icon->icon_ = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
   if (!icon->add_icon()) return std::unexpected(std::string("Shell_NotifyIcon failed"));
+  shown_icons().insert(icon->window_);
   return icon;
 }
 
 NotifyIcon::~NotifyIcon() {
   if (window_ == nullptr) return;
-  NOTIFYICONDATAW data = icon_data();
+  shown_icons().erase(window_);
+  NOTIFYICONDATAW data = icon_of(window_);
   Shell_NotifyIconW(NIM_DELETE, &data);
   SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   DestroyWindow(window_);
 }
 
 NOTIFYICONDATAW NotifyIcon::icon_data() const {
-  NOTIFYICONDATAW data{};
-  data.cbSize = sizeof data;
-  data.hWnd = window_;
-  data.uID = kIconId;
+  NOTIFYICONDATAW data = icon_of(window_);
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = kIconMessage;
   data.hIcon = icon_;
@@ -139,6 +153,20 @@ LRESULT CALLBACK NotifyIcon::on_message(HWND window, UINT message, WPARAM wparam
     return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);
+}
+
+TrayIconResult show_tray_icon(TrayIconOptions options) {
+  auto icon = NotifyIcon::create(std::move(options));
+  if (!icon) return std::unexpected(icon.error());
+  return std::move(*icon);
+}
+
+// An icon whose process ended stays drawn until the pointer passes over it.
+void end_tray_icon() {
+  for (HWND window : shown_icons()) {
+    NOTIFYICONDATAW data = icon_of(window);
+    Shell_NotifyIconW(NIM_DELETE, &data);
+  }
 }
 
 }  // namespace qs::platform

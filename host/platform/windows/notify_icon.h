@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <expected>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,12 +15,7 @@ namespace qs::platform {
 // when Explorer restarts. Lives on the event loop's thread, whose message loop serves it.
 class NotifyIcon final : public TrayIcon {
  public:
-  struct Options {
-    std::string hover_text;
-    TrayMenu menu;
-    std::function<void()> activate;                           // left click on the icon
-    std::function<void(const std::string& id)> item_clicked;  // a menu entry chosen
-  };
+  using Options = TrayIconOptions;
 
   // The icon is the executable's first icon resource, else the system's application icon.
   static std::expected<std::unique_ptr<NotifyIcon>, std::string> create(Options options);

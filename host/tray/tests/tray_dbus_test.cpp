@@ -9,7 +9,7 @@
 #include "mouse/switch_profile.h"
 #include "platform/linux/glib_executor.h"
 #include "sim/emulator.h"
-#include "tray/status_notifier.h"
+#include "platform/linux/status_notifier.h"
 #include "tray/tests/dbus_test_bus.h"
 #include "tray/tray.h"
 
@@ -147,10 +147,19 @@ class TrayDbusTest : public ::testing::Test {
     if (!switch_profile) {
       switch_profile = [this](std::uint8_t index) { log.add("switch " + std::to_string(index)); };
     }
-    auto created = Tray::create(app, tray_bus, "/icons/here", std::move(switch_profile));
+    auto created = Tray::create(app, on_tray_bus(), std::move(switch_profile));
     ASSERT_TRUE(created.has_value()) << created.error();
     tray = std::move(*created);
   }
+
+  // The item on the tray's own connection, as on the session bus.
+  IconMaker on_tray_bus() {
+    return [this](platform::TrayIconOptions options) {
+      return platform::status_notifier_on(tray_bus, "/icons/here", std::move(options));
+    };
+  }
+  // As where no session bus runs.
+  static platform::TrayIconResult no_icon(platform::TrayIconOptions) { return nullptr; }
 
   // One round trip to the tray's menu, handled on the event loop: what the tray was
   // asked to do before has been done, and what it sent before has arrived here.
@@ -282,7 +291,7 @@ TEST_F(TrayDbusTest, GroupCallsTakeEachIdOnceAndNoMoreThanTheCap) {
   const std::int32_t profile = number["[ ] 1 · Default"];
   const std::int32_t sentinel = number["[ ] 3 · Work"];
   constexpr std::int32_t kUnknown = 99999;
-  std::vector<std::int32_t> past_the_cap(DbusMenu::kMaxIds, kUnknown);
+  std::vector<std::int32_t> past_the_cap(platform::DbusMenu::kMaxIds, kUnknown);
   past_the_cap.push_back(profile);
 
   struct Case {
@@ -404,7 +413,7 @@ TEST_F(TrayDbusTest, ASecondIconOnOneConnectionIsRefusedCleanly) {
   const guint handler = g_log_set_handler(
       "GLib-GIO", G_LOG_LEVEL_CRITICAL,
       +[](const char*, GLogLevelFlags, const char*, gpointer n) { ++*static_cast<int*>(n); }, &criticals);
-  auto second = Tray::create(app, tray_bus, "/icons/here", [](std::uint8_t) {});
+  auto second = Tray::create(app, on_tray_bus(), [](std::uint8_t) {});
   g_log_remove_handler("GLib-GIO", handler);
   ASSERT_FALSE(second.has_value());
   EXPECT_NE(second.error(), "");
@@ -412,7 +421,7 @@ TEST_F(TrayDbusTest, ASecondIconOnOneConnectionIsRefusedCleanly) {
 }
 
 TEST_F(TrayDbusTest, WithoutABusTheRefreshOnlyKeepsTheKey) {
-  auto created = Tray::create(app, nullptr, "", [](std::uint8_t) {});
+  auto created = Tray::create(app, no_icon, [](std::uint8_t) {});
   ASSERT_TRUE(created.has_value());
   app.refresh_tray();
   EXPECT_TRUE(pump_until([&] { return !app.shared().menu_key.copy().value().empty(); }));

@@ -6,7 +6,7 @@
 
 #include "build_settings.h"
 
-namespace qs::tray {
+namespace qs::platform {
 
 // Named after the application.
 inline constexpr const char* kIconName = build::kAppIdentifier;
@@ -19,4 +19,4 @@ std::vector<std::string> icon_theme_roots();
 // The first of `roots` whose hicolor theme holds the icon; "default icon" when none does.
 std::expected<std::string, std::string> find_icon_theme(const std::vector<std::string>& roots);
 
-}  // namespace qs::tray
+}  // namespace qs::platform

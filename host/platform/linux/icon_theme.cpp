@@ -1,4 +1,4 @@
-#include "tray/icon_theme.h"
+#include "platform/linux/icon_theme.h"
 
 #include <glib.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/own_executable.h"
 
-namespace qs::tray {
+namespace qs::platform {
 
 std::vector<std::string> icon_theme_roots() {
   std::vector<std::string> roots;
@@ -30,4 +30,4 @@ std::expected<std::string, std::string> find_icon_theme(const std::vector<std::s
   return std::unexpected("default icon");
 }
 
-}  // namespace qs::tray
+}  // namespace qs::platform

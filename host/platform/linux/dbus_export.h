@@ -5,7 +5,7 @@
 #include <expected>
 #include <string>
 
-namespace qs::tray {
+namespace qs::platform {
 
 // Exports the one interface `introspection` describes at `path`, its calls and
 // property reads going to `vtable` with `self`. The registration id, or the reason.
@@ -13,4 +13,4 @@ std::expected<guint, std::string> export_object(GDBusConnection* bus, const char
                                                 const char* introspection,
                                                 const GDBusInterfaceVTable& vtable, gpointer self);
 
-}  // namespace qs::tray
+}  // namespace qs::platform

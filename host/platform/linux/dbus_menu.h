@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/gref.h"
-#include "tray/tray_menu.h"
+#include "platform/tray_icon.h"
 
-namespace qs::tray {
+namespace qs::platform {
 
 // A menu exported as com.canonical.dbusmenu, which the desktop's tray host reads and
 // draws itself. Lives on the event loop.
@@ -66,4 +66,4 @@ class DbusMenu {
   std::vector<Entry> entries_;
 };
 
-}  // namespace qs::tray
+}  // namespace qs::platform

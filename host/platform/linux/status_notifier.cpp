@@ -1,12 +1,12 @@
-#include "tray/status_notifier.h"
+#include "platform/linux/status_notifier.h"
 
 #include <unistd.h>
 
 #include <atomic>
 
-#include "tray/dbus_export.h"
+#include "platform/linux/dbus_export.h"
 
-namespace qs::tray {
+namespace qs::platform {
 namespace {
 
 constexpr const char* kInterface = "org.kde.StatusNotifierItem";
@@ -164,4 +164,4 @@ GVariant* StatusNotifierItem::on_get_property(GDBusConnection*, const char*, con
   return g_variant_new_string("");  // the overlay, attention icon and movie names
 }
 
-}  // namespace qs::tray
+}  // namespace qs::platform

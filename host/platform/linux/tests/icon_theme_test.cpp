@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "core/tests/temp_dir.h"
-#include "tray/icon_theme.h"
+#include "platform/linux/icon_theme.h"
 
-namespace qs::tray {
+namespace qs::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,4 +29,4 @@ TEST(IconThemeTest, TheBuildTreeHoldsTheIcon) {
 }
 
 }  // namespace
-}  // namespace qs::tray
+}  // namespace qs::platform

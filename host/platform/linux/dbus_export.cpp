@@ -1,6 +1,6 @@
-#include "tray/dbus_export.h"
+#include "platform/linux/dbus_export.h"
 
-namespace qs::tray {
+namespace qs::platform {
 
 std::expected<guint, std::string> export_object(GDBusConnection* bus, const char* path,
                                                 const char* introspection,
@@ -18,4 +18,4 @@ std::expected<guint, std::string> export_object(GDBusConnection* bus, const char
   return std::unexpected(text);
 }
 
-}  // namespace qs::tray
+}  // namespace qs::platform

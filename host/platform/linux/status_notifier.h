@@ -9,15 +9,15 @@
 
 #include "core/gref.h"
 #include "platform/tray_icon.h"
-#include "tray/dbus_menu.h"
+#include "platform/linux/dbus_menu.h"
 
-namespace qs::tray {
+namespace qs::platform {
 
 // A StatusNotifierItem: the desktop's tray host shows the icon, the hover text and
 // the menu it reads over D-Bus, and tells us of clicks. It registers with the host's
 // watcher whenever one appears, so the item outlives a restarted panel or a desktop
 // that starts its tray late. Lives on the event loop.
-class StatusNotifierItem final : public platform::TrayIcon {
+class StatusNotifierItem final : public TrayIcon {
  public:
   struct Options {
     std::string id;
@@ -58,4 +58,8 @@ class StatusNotifierItem final : public platform::TrayIcon {
   bool watcher_present_ = false;
 };
 
-}  // namespace qs::tray
+// The application's item on `bus`, its icon found in `icon_theme_path` when the
+// application is not installed; the error is the D-Bus export's.
+TrayIconResult status_notifier_on(GDBusConnection* bus, std::string icon_theme_path, TrayIconOptions options);
+
+}  // namespace qs::platform

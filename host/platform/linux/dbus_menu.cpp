@@ -1,10 +1,10 @@
-#include "tray/dbus_menu.h"
+#include "platform/linux/dbus_menu.h"
 
 #include <algorithm>
 
-#include "tray/dbus_export.h"
+#include "platform/linux/dbus_export.h"
 
-namespace qs::tray {
+namespace qs::platform {
 namespace {
 
 constexpr const char* kInterface = "com.canonical.dbusmenu";
@@ -292,4 +292,4 @@ GVariant* DbusMenu::on_get_property(GDBusConnection*, const char*, const char*, 
   return g_variant_new_strv(nullptr, 0);  // IconThemePath
 }
 
-}  // namespace qs::tray
+}  // namespace qs::platform
