@@ -75,6 +75,8 @@ struct ShellOptions {
   SaveChooser choose_save_path;
   // The language the UI last told the host ("en", "fr"); empty before it did. Event loop only.
   std::function<std::string()> ui_lang;
+  // Started to be shown at once: a window that cannot run tells the user, not only the log.
+  bool shown_at_start = false;
 };
 
 // Runs the window until it exits and returns the exit code. The shell and its event

@@ -42,6 +42,7 @@ int run(int argc, char** argv) {
     if (idle) idle->visibility_changed(visible);
   };
   const bool show = args->show;
+  options.shown_at_start = show;
   const unsigned idle_ms = args->idle_ms;
   options.setup = [&](Shell& shell) -> std::expected<void, std::string> {
     auto started = StdioPeer::start(

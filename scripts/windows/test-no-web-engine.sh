@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # test-no-web-engine.sh <build folder> <lang> <expected text>: starts the window under Wine,
-# which has no WebView2 Runtime, as the resident would; waits for its message box to
-# appear, checks the text it logged, closes the box with Enter and checks the exit status
-# the resident reads (3). Needs an X display (Xvfb) and xdotool.
+# which has no WebView2 Runtime, as the resident would. Started hidden (to answer the
+# command line) it only logs the text and ends with the status the resident reads (3),
+# no box in front of the user; started to be shown it waits for its message box to
+# appear, checks the text it logged, closes the box with Enter and checks the status.
+# Needs an X display (Xvfb) and xdotool.
 set -euo pipefail
 build=$(realpath "$1")
 lang=$2
@@ -10,7 +12,13 @@ expected=$3
 eval "$("$(dirname "$0")/wine-prefix.sh" "$build")"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-wine "$build/bin/quillspark-window.exe" --channel=stdio --lang="$lang" </dev/null 2>"$log" >/dev/null &
+status=0
+wine "$build/bin/quillspark-window.exe" --channel=stdio --lang="$lang" </dev/null 2>"$log" >/dev/null || status=$?
+[ "$status" -eq 3 ] || { echo "hidden: exit status $status, not 3"; cat "$log"; exit 1; }
+grep -qF "$expected" "$log" || { echo "hidden: the log does not say: $expected"; cat "$log"; exit 1; }
+if xdotool search --name '^Quillspark$' >/dev/null; then echo "hidden: a message box was shown"; exit 1; fi
+
+wine "$build/bin/quillspark-window.exe" --channel=stdio --show --lang="$lang" </dev/null 2>"$log" >/dev/null &
 window=$!
 # The message box's own window, titled as the application.
 box=$(timeout 120 xdotool search --sync --name '^Quillspark$' | head -1) || {

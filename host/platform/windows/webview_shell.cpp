@@ -513,7 +513,7 @@ int run_shell(int, char**, ShellOptions options) {
     return 1;
   }
   if (!loader->runtime_installed()) {
-    tell_no_web_engine(options.ui_lang ? options.ui_lang() : std::string());
+    tell_no_web_engine(options.ui_lang ? options.ui_lang() : std::string(), options.shown_at_start);
     return kNoWebEngineExit;
   }
   if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
