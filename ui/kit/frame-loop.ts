@@ -19,7 +19,7 @@ export interface FrameTiming {
 const FRAME_MS = 16;
 
 /** The next frame, or a frame's time when the page draws none (hidden, or headless and idle). */
-function nextFrame(run: () => void): void {
+export function nextFrame(run: () => void): void {
   let ran = false;
   const once = (): void => {
     if (ran) return;

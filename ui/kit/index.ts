@@ -6,7 +6,7 @@ export { draw, mount } from "./mount";
 export { setAttr, setFlag, setText } from "./set-attr";
 export { memo } from "./memo";
 export { draftOf, setDraft, keepDraftsIn, type DraftBook } from "./drafts";
-export { frameLoop, type FrameLoop } from "./frame-loop";
+export { frameLoop, nextFrame, type FrameLoop } from "./frame-loop";
 export { icon, installIcons, isIconName, ICON_NAMES, type IconName, type IconSize } from "./icons";
 export {
   button,

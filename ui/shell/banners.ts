@@ -71,7 +71,9 @@ export function placeToasts(toasts: HTMLElement, column: HTMLElement | null, sta
   if (moved) toasts.style.setProperty("--toasts-below", below);
   // The column's place depends on nothing else, so it is measured only when it moves.
   if (moved || stage.style.getPropertyValue("--toasts-top") === "") {
-    stage.style.setProperty("--toasts-top", `${Math.ceil(toasts.getBoundingClientRect().top - stage.getBoundingClientRect().top)}px`);
+    const top = `${Math.ceil(toasts.getBoundingClientRect().top - stage.getBoundingClientRect().top)}px`;
+    // Written only when it differs: the whole stage inherits it.
+    if (stage.style.getPropertyValue("--toasts-top") !== top) stage.style.setProperty("--toasts-top", top);
   }
 }
 

@@ -1,7 +1,7 @@
 // The three columns, drawn by the current workspace's builders; the inspector's scroll is
 // kept per workspace and per subject.
 import { t } from "../i18n";
-import { draw, setAttr, setFlag } from "../kit";
+import { draw, nextFrame, setAttr, setFlag } from "../kit";
 import type { Workspace } from "../model";
 import { bannerColumn, placeToasts, shellBanners } from "./banners";
 import type { ShellContext } from "../views/shell-context";
@@ -18,8 +18,20 @@ export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, W
   let shown: Workspace | null = null;
   let subject: string | undefined;
   const column = (): HTMLElement | null => sk.stage.querySelector<HTMLElement>(":scope > .banners");
+  const place = (): void => placeToasts(sk.toasts, column(), sk.stage);
+  // Measured at the next frame, once the window is laid out anyway: measured in the render,
+  // the window would be laid out there and again after the rest of the render.
+  let placing = false;
+  const placeAfterLayout = (): void => {
+    if (placing) return;
+    placing = true;
+    nextFrame(() => {
+      placing = false;
+      place();
+    });
+  };
   // A resized window may move the banners: the toasts and the stage follow without a render.
-  sk.stage.ownerDocument.defaultView?.addEventListener("resize", () => placeToasts(sk.toasts, column(), sk.stage));
+  sk.stage.ownerDocument.defaultView?.addEventListener("resize", place);
   // Named side columns are landmarks of their own, told apart by screen readers.
   const nameColumns = (): void => {
     setAttr(sk.outliner, "aria-label", t("work.outliner"));
@@ -52,8 +64,7 @@ export function createWorkArea(sk: Skeleton, views: Readonly<Record<Workspace, W
       else if (inspector.subject !== subject) body.scrollTop = 0;
       shown = ws;
       subject = inspector.subject;
-      // Last, so that measuring the banners lays out the window once.
-      placeToasts(sk.toasts, column(), sk.stage);
+      placeAfterLayout();
     },
   };
 }

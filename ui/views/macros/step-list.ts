@@ -1,8 +1,8 @@
 // The step list: one row per step with its kind, what it is, the press/release chip or
 // the delay field, and the tools that move, copy and delete it.
 import type { MacroStep } from "../../formats";
-import { t } from "../../i18n";
-import { draw, h, icon, iconButton, scrubField, type IconName, type El } from "../../kit";
+import { lang, t } from "../../i18n";
+import { draw, h, icon, iconButton, memo, scrubField, type IconName, type El } from "../../kit";
 import type { Macro, Store } from "../../model";
 import type { MacroActivity } from "./activity";
 import { inputLabel } from "./input-label";
@@ -68,7 +68,13 @@ function rowTools(store: Store, macro: Macro, step: MacroStep, index: number): E
 // coming to a row gives the previous row's too, so that Shift+Tab finds them.
 type Light = (row: Element, withPrevious: boolean) => void;
 
-function stepRow(store: Store, activity: MacroActivity, macro: Macro, step: MacroStep, index: number, lit: boolean, light: Light): El {
+/** Lights a row through the step list drawn last into its list, whichever render drew the row. */
+const lightRow: Light = (row, withPrevious) => {
+  const list = row.parentElement;
+  if (list) owners.get(list)?.light(row, withPrevious);
+};
+
+function stepRow(store: Store, activity: MacroActivity, macro: Macro, step: MacroStep, index: number, lit: boolean): El {
   // A step without a control of its own would be out of reach of the keyboard without its tools.
   const flips = step.t === "key" || step.t === "mouse";
   return h(
@@ -84,8 +90,8 @@ function stepRow(store: Store, activity: MacroActivity, macro: Macro, step: Macr
       on: lit
         ? undefined
         : {
-            mouseenter: (e) => light(e.currentTarget, false),
-            focusin: (e) => light(e.currentTarget, true),
+            mouseenter: (e) => lightRow(e.currentTarget, false),
+            focusin: (e) => lightRow(e.currentTarget, true),
           },
     },
     h("span", { class: "mac-step-n" }, index + 1),
@@ -111,14 +117,22 @@ function stepRow(store: Store, activity: MacroActivity, macro: Macro, step: Macr
 
 const stepOf = (el: Element | null | undefined) => el?.closest<HTMLElement>(".mac-step")?.dataset.step;
 
-/** The rows of the window, and the focused row wherever it is, so that focus stays on it. */
-function rows(store: Store, activity: MacroActivity, macro: Macro, window: StepWindow, lit: ReadonlySet<string | undefined>, light: Light): El[] {
+/**
+ * The rows of the window, and the focused row wherever it is, so that focus stays on it.
+ * A row is drawn again only when what it shows changed: a step is edited in place, so its
+ * content is compared, not its identity.
+ */
+function rows(store: Store, activity: MacroActivity, macro: Macro, window: StepWindow, lit: ReadonlySet<string | undefined>): El[] {
   const focused = stepOf(document.activeElement);
-  return macro.steps.flatMap((step, index) =>
-    (index >= window.first && index < window.end) || step.id === focused
-      ? [stepRow(store, activity, macro, step, index, lit.has(step.id), light)]
-      : [],
-  );
+  const playing = activity.playingStep();
+  const draft = activity.delayDraft;
+  const count = macro.steps.length;
+  return macro.steps.flatMap((step, index) => {
+    if ((index < window.first || index >= window.end) && step.id !== focused) return [];
+    const lighted = lit.has(step.id);
+    const inputs = [JSON.stringify(step), index, count, lighted, playing === step.id, draft?.stepId === step.id && draft.ms, lang(), macro.id, activity];
+    return [memo(inputs, () => stepRow(store, activity, macro, step, index, lighted), step.id)];
+  });
 }
 
 /** Rows that show their tools: under the pointer, focused, and the one before the focused one. */
@@ -128,16 +142,24 @@ function litRows(macro: Macro): Set<string | undefined> {
   return new Set([stepOf(document.querySelector(".mac-step:hover")), focused, macro.steps[focusedAt - 1]?.id]);
 }
 
+type Sight = { top: number; height: number };
+
 /** The part of the list the sheet shows, in the list's coordinates; null before the first layout. */
-function inSight(list: HTMLElement | null): { top: number; height: number } | null {
+function inSight(list: HTMLElement | null): Sight | null {
   const sheet = list?.closest<HTMLElement>(".mac-sheet");
   if (!list || !sheet || sheet.clientHeight === 0) return null;
   return { top: sheet.scrollTop - list.offsetTop, height: sheet.clientHeight };
 }
 
+// What each list showed when last measured, and the step list drawn into it last. A render
+// draws from the last measure: measuring then would lay the page out in the middle of the
+// render, and again after it. The next frame measures once the page is laid out anyway.
+const sights = new WeakMap<HTMLElement, Sight>();
+const owners = new WeakMap<HTMLElement, { list: StepList; light: Light }>();
+
 export interface StepList {
   el: El;
-  /** Draws the rows that scrolling brought into sight. */
+  /** Draws the rows that scrolling (or a render that moved the list) brought into sight. */
   follow(): void;
 }
 
@@ -152,7 +174,7 @@ export function stepList(store: Store, activity: MacroActivity, macro: Macro): S
   let lit = new Set<string | undefined>();
   let frame = 0;
   const drawRows = (): void => {
-    if (list) draw(list, rows(store, activity, macro, window!, lit, light));
+    if (list) draw(list, rows(store, activity, macro, window!, lit));
   };
   const light: Light = (row, withPrevious) => {
     const before = lit.size;
@@ -160,7 +182,12 @@ export function stepList(store: Store, activity: MacroActivity, macro: Macro): S
     if (withPrevious) lit.add(stepOf(row.previousElementSibling));
     if (lit.size !== before) drawRows();
   };
-  return {
+  const measure = (el: HTMLElement): Sight | null => {
+    const sight = inSight(el);
+    if (sight) sights.set(el, sight);
+    return sight;
+  };
+  const self: StepList = {
     el: h("div", {
       class: "mac-steps",
       role: "list",
@@ -168,20 +195,24 @@ export function stepList(store: Store, activity: MacroActivity, macro: Macro): S
       style: { height: `${macro.steps.length * STEP_PITCH}px` },
       ref: (el) => {
         list = el;
-        window = stepWindow(macro.steps.length, inSight(el));
+        owners.set(el, { list: self, light });
+        const known = sights.get(el);
+        window = stepWindow(macro.steps.length, known ?? measure(el));
         lit = litRows(macro);
         drawRows();
+        if (known) self.follow();
       },
     }),
     follow() {
       frame ||= requestAnimationFrame(() => {
         frame = 0;
-        if (!list?.isConnected || window === null) return;
-        const next = stepWindow(macro.steps.length, inSight(list));
+        if (!list?.isConnected || window === null || owners.get(list)?.list !== self) return;
+        const next = stepWindow(macro.steps.length, measure(list));
         if (sameWindow(next, window)) return;
         window = next;
         drawRows();
       });
     },
   };
+  return self;
 }
