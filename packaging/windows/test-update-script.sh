@@ -17,6 +17,8 @@ cp "$standin" "$work/standin/bin/quillspark.exe"
 echo stand-in >"$work/standin/bin/WebView2Loader.dll"
 for version in 0.1.2 0.1.3 0.1.4; do "$here/build-msi.sh" "$work/standin" "$version" "$work" >/dev/null; done
 eval "$("$here/../../scripts/windows/wine-prefix.sh" "$work")"
+# Whatever the outcome, nothing of the prefix keeps running (the restarted programs, explorer).
+trap 'wineserver -k 2>/dev/null || true' EXIT
 installed="$WINEPREFIX/drive_c/Program Files/Quillspark"
 program='C:\Program Files\Quillspark\quillspark.exe'
 fail() { echo "FAILED: $*"; exit 1; }
