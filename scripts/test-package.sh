@@ -92,10 +92,24 @@ trigger --subsystem-match=hidraw --action=change
 EOF
 }
 
+# With an MSI of that version beside it (a stand-in: the compound-file signature and filler).
 release_signs_the_newer_version() {
-  openssl genpkey -algorithm ed25519 -out "$work/key.pem" &&
-    scripts/release.sh "$next" "$work/key.pem" &&
-    ls build/release/quillspark_"$next"_amd64.deb{,.sig} build/release/version.json
+  local msi=Quillspark-$next.msi base
+  mkdir -p "$work/windows" &&
+    { printf '\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1'; head -c 8192 /dev/zero; } >"$work/windows/$msi" &&
+    openssl genpkey -algorithm ed25519 -out "$work/key.pem" &&
+    openssl pkey -in "$work/key.pem" -pubout -out "$work/public.pem" &&
+    QS_WINDOWS_BUILD=$work/windows scripts/release.sh "$next" "$work/key.pem" &&
+    ls build/release/quillspark_"$next"_amd64.deb{,.sig} build/release/version.json &&
+    cmp "$work/windows/$msi" "build/release/$msi" &&
+    openssl pkeyutl -verify -pubin -inkey "$work/public.pem" -rawin -in "build/release/$msi" \
+      -sigfile "build/release/$msi.sig" &&
+    base=$(sed -n 's/^QS_UPDATE_BASE:STRING=//p' build-release/CMakeCache.txt) &&
+    node -e '
+      const [file, url] = process.argv.slice(1);
+      const msi = JSON.parse(require("fs").readFileSync(file, "utf8")).msi;
+      if (msi !== url) throw new Error(`version.json names ${msi}, not ${url}`);
+    ' build/release/version.json "$base$msi"
 }
 
 echo "== package"
@@ -111,7 +125,7 @@ check "the polkit action is well-formed" \
   xmllint --noout "$root/usr/share/polkit-1/actions/com.dervel.quillspark.update.policy"
 check "installed in a throwaway root it answers --version and --help" answers_version_without_a_session
 check "its maintainer scripts reload udev and re-trigger hidraw" maintainer_scripts_reload_udev_and_trigger_hidraw
-check "release.sh builds and signs $next" release_signs_the_newer_version
+check "release.sh builds and signs $next, the MSI too" release_signs_the_newer_version
 
 # The update loop, from $version in the throwaway root to $next: counted test by test.
 report=test-results/package-update.json

@@ -3,6 +3,7 @@
 #include <expected>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace qs::platform {
 
@@ -16,6 +17,8 @@ Installer native_installer();
 // (Linux $XDG_RUNTIME_DIR, else the user's cache folder; Windows the user's
 // temporary folder).
 std::filesystem::path update_folder_root();
+
+inline constexpr std::string_view kUpdateFolderPrefix = "quillspark-update-";
 
 // A new folder "quillspark-update-XXXXXX" under `root`, its X's unforeseeable, that only
 // this user may enter (Linux mode 0700; Windows the access list of the user's temporary

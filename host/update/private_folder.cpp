@@ -18,4 +18,16 @@ PrivateFolder::~PrivateFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+void remove_earlier_update_folders(const std::filesystem::path& root) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    if (fs::is_directory(it->symlink_status(ignored)) &&
+        it->path().filename().string().starts_with(platform::kUpdateFolderPrefix)) {
+      fs::remove_all(it->path(), ignored);
+    }
+  }
+}
+
 }  // namespace qs::update

@@ -29,4 +29,8 @@ class PrivateFolder {
   std::filesystem::path path_;
 };
 
+// Removes the folders earlier installs left under `root` (the Windows script, whose lines
+// are fixed, cannot remove its own); for the resident's start, before it installs anything.
+void remove_earlier_update_folders(const std::filesystem::path& root);
+
 }  // namespace qs::update

@@ -5,6 +5,7 @@
 #include "platform/own_executable.h"
 #include "platform/update_install.h"
 #include "update/checked_ahead.h"
+#include "update/private_folder.h"
 #include "update/updater.h"
 
 namespace qs::update {
@@ -19,6 +20,7 @@ InstallEnv install_env(AppContext& app) {
 }  // namespace
 
 std::shared_ptr<CheckedAhead> register_update_commands(ipc::Registry& registry, AppContext& app) {
+  remove_earlier_update_folders(platform::update_folder_root());
   auto updater = std::make_shared<const Updater>(build_update_settings(), native_package_format(),
                                                  install_env(app));
   auto ahead = std::make_shared<CheckedAhead>(updater);

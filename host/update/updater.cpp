@@ -21,6 +21,31 @@ std::string download_failure(const platform::HttpsFailure& failure) {
 
 }  // namespace
 
+std::expected<std::filesystem::path, std::string> write_package_and_script(const std::filesystem::path& folder,
+                                                                          std::string_view package,
+                                                                          const PackageFormat& format,
+                                                                          const InstallEnv& env) {
+  const auto package_path = folder / format.package_file;
+  if (auto written = replace_file(package_path, package, 0600); !written) {
+    return std::unexpected("write: " + written.error());
+  }
+  const auto exe = env.own_executable();
+  if (!exe) return std::unexpected(exe.error());
+
+  ScriptValues values;
+  values.pid = env.pid;
+  values.image = exe->has_filename() ? exe->filename().string() : std::string(format.default_image);
+  values.exe = exe->string();
+  values.package = package_path.string();
+  values.package_sha256 = sha256_hex(package);
+  values.folder = folder.string();
+  const auto script_path = folder / format.script_file;
+  if (auto written = replace_file(script_path, format.script(values), 0700); !written) {
+    return std::unexpected("write script: " + written.error());
+  }
+  return script_path;
+}
+
 std::expected<nlohmann::json, std::string> Updater::check() const {
   const platform::HttpsLimits limits{settings_.timeout, settings_.max_body, settings_.ca_file, settings_.timeout};
   const auto body = platform::https_get(settings_.base + "version.json", limits, {"Cache-Control: no-cache"});
@@ -56,27 +81,11 @@ std::expected<void, std::string> Updater::install(std::string_view url_text) con
 
   auto folder = PrivateFolder::create(env_.folder_root);
   if (!folder) return std::unexpected("update folder: " + folder.error());
-  const auto package_path = folder->path() / format_.package_file;
-  if (auto written = replace_file(package_path, *package, 0600); !written) {
-    return std::unexpected("write: " + written.error());
-  }
-  const auto exe = env_.own_executable();
-  if (!exe) return std::unexpected(exe.error());
+  const auto script_path = write_package_and_script(folder->path(), *package, format_, env_);
+  if (!script_path) return std::unexpected(script_path.error());
 
-  ScriptValues values;
-  values.pid = env_.pid;
-  values.image = exe->has_filename() ? exe->filename().string() : std::string(format_.default_image);
-  values.exe = exe->string();
-  values.package = package_path.string();
-  values.package_sha256 = sha256_hex(*package);
-  values.folder = folder->path().string();
-  const auto script_path = folder->path() / format_.script_file;
-  if (auto written = replace_file(script_path, format_.script(values), 0700); !written) {
-    return std::unexpected("write script: " + written.error());
-  }
-
-  if (!env_.start_elevated(script_path)) return std::unexpected(std::string(kDeclined));
-  folder->keep();  // the script still needs it; it removes it once the helper is done
+  if (!env_.start_elevated(*script_path)) return std::unexpected(std::string(kDeclined));
+  folder->keep();  // the script still needs it
   env_.exit_now();
   return {};
 }

@@ -26,6 +26,13 @@ struct InstallEnv {
   std::function<void()> exit_now;
 };
 
+// Writes the checked package and its script into `folder` (the install's private one)
+// and gives the script's path.
+std::expected<std::filesystem::path, std::string> write_package_and_script(const std::filesystem::path& folder,
+                                                                          std::string_view package,
+                                                                          const PackageFormat& format,
+                                                                          const InstallEnv& env);
+
 class Updater {
  public:
   Updater(UpdateSettings settings, const PackageFormat& format, InstallEnv env)
@@ -36,7 +43,8 @@ class Updater {
 
   // Downloads and checks the package and its signature, writes it with its script
   // into a private folder, starts the script elevated and ends the program; the
-  // script removes the folder once done. Returns only on failure, with nothing started
+  // Linux script removes the folder once done (the Windows one, whose lines are fixed,
+  // leaves it in the user's temporary folder). Returns only on failure, with nothing started
   // and the folder removed.
   std::expected<void, std::string> install(std::string_view url) const;
 

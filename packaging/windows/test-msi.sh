@@ -14,11 +14,7 @@ drive=$WINEPREFIX/drive_c
 installed="$drive/Program Files/Quillspark"
 fail() { echo "FAILED: $*"; exit 1; }
 msi() { wine msiexec "$@" /qn >/dev/null 2>&1; }
-# The versions of Quillspark the system lists as installed.
-listed() {
-  wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
-    tr -d '\r' | awk '/DisplayName.*Quillspark/ { found = 1 } found && /DisplayVersion/ { print $NF; found = 0 }'
-}
+listed() { "$here/listed-versions.sh"; }
 
 msi /i "$(winepath -w "$work/Quillspark-0.1.2.msi")" || fail "0.1.2 did not install"
 for file in $(cd "$build/bin" && ls -- *.exe WebView2Loader.dll); do

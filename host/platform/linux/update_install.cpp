@@ -73,7 +73,7 @@ Installer native_installer() { return Installer::debian; }
 std::filesystem::path update_folder_root() { return g_get_user_runtime_dir(); }
 
 std::expected<std::filesystem::path, std::string> make_private_folder(const std::filesystem::path& root) {
-  std::string pattern = (root / "quillspark-update-XXXXXX").string();
+  std::string pattern = (root / (std::string(kUpdateFolderPrefix) + "XXXXXX")).string();
   // mkdtemp makes it 0700 under a fresh random name, so nothing planted can be in the way.
   if (::mkdtemp(pattern.data()) == nullptr) return std::unexpected(std::string(std::strerror(errno)));
   return std::filesystem::path(pattern);

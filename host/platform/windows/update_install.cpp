@@ -23,7 +23,7 @@ std::expected<std::filesystem::path, std::string> make_private_folder(const std:
   static constexpr std::wstring_view kLetters = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device random;  // rand_s: the system's cryptographic generator
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::wstring name = L"quillspark-update-";
+    std::wstring name(kUpdateFolderPrefix.begin(), kUpdateFolderPrefix.end());
     for (int i = 0; i < 6; ++i) name += kLetters[random() % kLetters.size()];
     const auto folder = root / name;
     if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;

@@ -216,6 +216,57 @@ TEST_F(UpdaterTest, BadDownloadsAreRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(exits, 0);
 }
 
+// The Windows Installer package is checked as the Debian one, signature first, and
+// goes with its batch script.
+TEST_F(UpdaterTest, MsiPackagesAreCheckedAndSignedBeforeTheirScriptIsWritten) {
+  const auto msi_of_size = [](std::size_t size) {
+    return std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") + std::string(size - 8, 'm');
+  };
+  const std::string good = msi_of_size(5000);
+  const std::string small = msi_of_size(3000);
+  const std::string deb = deb_of_size(5000);
+  const testing::TestKey stranger;
+  struct Case {
+    const char* what;
+    std::string package;
+    std::string signature;
+    std::string error;  // none: installed
+  };
+  const Case cases[] = {
+      {"3000 bytes", small, publisher.sign(small), "download is not an MSI"},
+      {"a Debian package", deb, publisher.sign(deb), "download is not an MSI"},
+      {"another key", good, stranger.sign(good), "download is not signed by the publisher"},
+      {"signed", good, publisher.sign(good), ""},
+  };
+  env.own_executable = [] { return fs::path("/opt/Quillspark/quillspark.exe"); };
+  const Updater msi_updater(settings, kWindowsInstaller, env);
+  for (const auto& c : cases) {
+    server.serve("/Quillspark-0.2.0.msi", {200, c.package});
+    server.serve("/Quillspark-0.2.0.msi.sig", {200, c.signature});
+    const auto installed = msi_updater.install(server.base() + "Quillspark-0.2.0.msi");
+    if (!c.error.empty()) {
+      ASSERT_FALSE(installed) << c.what;
+      EXPECT_EQ(installed.error(), c.error) << c.what;
+      EXPECT_TRUE(files_in(temp.path()).empty()) << c.what;
+      EXPECT_TRUE(elevated.empty()) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(installed) << installed.error();
+    ASSERT_EQ(elevated.size(), 1u);
+    const fs::path folder = elevated[0].parent_path();
+    EXPECT_EQ(folder.parent_path(), temp.path());
+    EXPECT_EQ(elevated[0].filename(), "Quillspark-update.cmd");
+    EXPECT_EQ(platform::read_file(folder / "Quillspark-update.msi"), good);
+    ScriptValues values;
+    values.pid = 4242;
+    values.image = "quillspark.exe";
+    values.exe = "/opt/Quillspark/quillspark.exe";
+    values.package = (folder / "Quillspark-update.msi").string();
+    EXPECT_EQ(platform::read_file(elevated[0]), windows_update_script(values));
+    EXPECT_EQ(exits, 1);
+  }
+}
+
 TEST_F(UpdaterTest, RefusedUrlIsNeverFetched) {
   const auto installed = updater().install(server.base() + "quillspark_0.2.0_amd64.DEB");
   ASSERT_FALSE(installed);
