@@ -64,15 +64,22 @@ case $case in
     start_resident
     until_true 60 "status answered" answers_status
     wine "$sim" >"$work/second.log" 2>&1 || fail "the second launch ended with $?: $(cat "$work/second.log")"
+    # The first shows its window: without a WebView2 Runtime that is the box saying so.
+    box=
+    # Visible only: the resident's own hidden window bears the same name.
+    find_box() { box=$(xdotool search --onlyvisible --name '^Quillspark$' 2>/dev/null | head -1); [ -n "$box" ]; }
+    until_true 60 "the first launch showing its window" find_box
+    xdotool key --window "$box" Return
     kill -0 "$resident" 2>/dev/null || fail "the first launch runs on"
-    answers_status || fail "the first still answers"
+    until_true 60 "the first still answering" answers_status
     ;;
   tray)
     start_resident
     until_true 60 "status answered" answers_status
     tray=
-    find_tray() { tray=$(xdotool search --class "$1" 2>/dev/null | head -1); [ -n "$tray" ]; }
-    until_true 30 "Wine's system tray window" find_tray explorer.exe
+    # explorer.exe has several windows of its class; the tray is the one of this name.
+    find_tray() { tray=$(xdotool search --name "$1" 2>/dev/null | head -1); [ -n "$tray" ]; }
+    until_true 30 "Wine's system tray window" find_tray '^Wine System Tray$'
     # The first icon: a right click opens its menu; the header, then the five profiles.
     eval "$(xdotool getwindowgeometry --shell "$tray")"
     xdotool mousemove --window "$tray" $((HEIGHT / 2)) $((HEIGHT / 2)) click 3
