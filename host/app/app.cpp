@@ -25,6 +25,7 @@
 #include "mouse/status_poller.h"
 #include "mouse/switch_profile.h"
 #include "platform/arguments.h"
+#include "platform/console.h"
 #include "platform/event_loop.h"
 #include "platform/own_executable.h"
 #include "platform/resume_watch.h"
@@ -90,6 +91,7 @@ void run_app(int argc, char** argv, AppExtras extras) {
     std::_Exit(written ? *answered : 1);
   }
   if (const auto ran = cli::run_command_line(argc, argv)) std::_Exit(*ran);
+  platform::leave_own_console();
   platform::SingleInstance instance(build::kAppIdentifier);
   if (!claim_instance(instance)) std::_Exit(0);
 

@@ -17,9 +17,19 @@ msi() { wine msiexec "$@" /qn >/dev/null 2>&1; }
 listed() { "$here/listed-versions.sh"; }
 
 msi /i "$(winepath -w "$work/Quillspark-0.1.2.msi")" || fail "0.1.2 did not install"
-for file in $(cd "$build/bin" && ls -- *.exe WebView2Loader.dll); do
-  [ -f "$installed/$file" ] || fail "$file is not in Program Files\\Quillspark"
+for file in quillspark.exe quillspark-window.exe quillspark-fetch.exe WebView2Loader.dll; do
+  [ ! -f "$build/bin/$file" ] || [ -f "$installed/$file" ] || fail "$file is not in Program Files\\Quillspark"
 done
+for file in "$installed"/*; do
+  case $(basename "$file") in
+    quillspark.exe | quillspark-window.exe | quillspark-fetch.exe | WebView2Loader.dll) ;;
+    *) fail "$(basename "$file") is installed, and only the product's programs may be" ;;
+  esac
+done
+if [ -f "$build/bin/quillspark.exe" ]; then
+  version=$(wine "$installed/quillspark.exe" --version 2>/dev/null | tr -d '\r')
+  [[ $version == "Quillspark "* ]] || fail "the installed quillspark.exe --version says: $version"
+fi
 [ "$(listed)" = 0.1.2 ] || fail "installed: $(listed), not 0.1.2"
 # The Start-menu shortcut leads to the resident (Wine files it under the user's menu).
 if [ -f "$build/bin/quillspark.exe" ] && [ -z "$(find "$drive" -path '*Start Menu/Programs/Quillspark.lnk')" ]; then
