@@ -1,5 +1,6 @@
 #include "platform/windows/main_window.h"
 
+#include "platform/windows/resize_border.h"
 #include "platform/windows/system_text.h"
 
 namespace qs::platform {
@@ -12,6 +13,9 @@ constexpr int kMinHeight = 680;
 constexpr const wchar_t* kClass = L"QuillsparkMainWindow";
 
 int scaled(int logical, HWND window) { return MulDiv(logical, static_cast<int>(GetDpiForWindow(window)), 96); }
+
+// The frame left around the page for resizing, in logical pixels.
+constexpr int kResizeBorder = 4;
 
 }  // namespace
 
@@ -79,10 +83,15 @@ LRESULT MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SHOWWINDOW:
       if (events_.visibility_changed) events_.visibility_changed(wparam != FALSE);
       break;
+    case WM_NCHITTEST: {
+      if (IsZoomed(window_)) break;
+      RECT frame{};
+      GetWindowRect(window_, &frame);
+      const POINT at{static_cast<short>(LOWORD(lparam)) - frame.left, static_cast<short>(HIWORD(lparam)) - frame.top};
+      return resize_hit(at, {frame.right - frame.left, frame.bottom - frame.top}, scaled(kResizeBorder, window_));
+    }
     case WM_SIZE: {
-      RECT client{};
-      GetClientRect(window_, &client);
-      if (events_.resized) events_.resized(client);
+      if (events_.resized) events_.resized(page_bounds());
       return 0;
     }
     case WM_MOVE:
@@ -118,6 +127,12 @@ void MainWindow::start_dragging() {
 }
 
 bool MainWindow::visible() const { return IsWindowVisible(window_) != FALSE; }
+
+RECT MainWindow::page_bounds() const {
+  RECT client{};
+  GetClientRect(window_, &client);
+  return platform::page_bounds(client, scaled(kResizeBorder, window_), IsZoomed(window_));
+}
 
 SIZE MainWindow::size() const {
   RECT frame{};

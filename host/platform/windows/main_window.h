@@ -14,7 +14,8 @@ namespace qs::platform {
 class MainWindow {
  public:
   struct Events {
-    std::function<void(RECT client)> resized;
+    // Where the page goes now: the client area less the resizing frame.
+    std::function<void(RECT page)> resized;
     std::function<void()> moved;
     std::function<void(bool visible)> visibility_changed;
   };
@@ -31,6 +32,8 @@ class MainWindow {
   void start_dragging();
   bool visible() const;
   SIZE size() const;
+  // The client area less the resizing frame, where the page goes.
+  RECT page_bounds() const;
 
  private:
   explicit MainWindow(Events events) : events_(std::move(events)) {}

@@ -168,8 +168,8 @@ class WindowsShell final : public Shell, public ipc::EventSink {
 int WindowsShell::run() {
   auto window = MainWindow::create({
       .resized =
-          [this](RECT client) {
-            if (controller_ != nullptr) controller_->put_Bounds(client);
+          [this](RECT page) {
+            if (controller_ != nullptr) controller_->put_Bounds(page);
           },
       .moved =
           [this] {
@@ -221,9 +221,7 @@ HRESULT WindowsShell::controller_ready(HRESULT result, ICoreWebView2Controller* 
   controller_ = controller;
   controller_->AddRef();
   controller_->get_CoreWebView2(&view_);
-  RECT client{};
-  GetClientRect(window_->handle(), &client);
-  controller_->put_Bounds(client);
+  controller_->put_Bounds(window_->page_bounds());
   configure();
   watch_page();
   watch_downloads(view_, window_->handle(), *this);
