@@ -27,6 +27,11 @@ std::expected<std::filesystem::path, std::string> make_private_folder(const std:
 
 long own_process_id();
 
+// The update script's text (UTF-8) as its shell reads it. Linux: as is. Windows: in the
+// console code page, which cmd.exe reads batch files in; a path with a character that
+// code page lacks is an error rather than a script that would install from nowhere.
+std::expected<std::string, std::string> update_script_bytes(std::string_view utf8_script);
+
 // Starts the update script so that it outlives this process, and tells whether its
 // elevated part runs. Linux: `/bin/sh script` in a session of its own, true once it
 // prints "started" (elevation granted), false when it ends without. Windows: `cmd.exe /s /c

@@ -1,6 +1,8 @@
 #include "update/updater.h"
 
+#include "core/utf8_path.h"
 #include "platform/https_get.h"
+#include "platform/update_install.h"
 #include "update/package_signature.h"
 #include "update/private_folder.h"
 #include "update/replace_file.h"
@@ -34,13 +36,15 @@ std::expected<std::filesystem::path, std::string> write_package_and_script(const
 
   ScriptValues values;
   values.pid = env.pid;
-  values.image = exe->has_filename() ? exe->filename().string() : std::string(format.default_image);
-  values.exe = exe->string();
-  values.package = package_path.string();
+  values.image = exe->has_filename() ? utf8_text(exe->filename()) : std::string(format.default_image);
+  values.exe = utf8_text(*exe);
+  values.package = utf8_text(package_path);
   values.package_sha256 = sha256_hex(package);
-  values.folder = folder.string();
+  values.folder = utf8_text(folder);
+  const auto script = platform::update_script_bytes(format.script(values));
+  if (!script) return std::unexpected("write script: " + script.error());
   const auto script_path = folder / format.script_file;
-  if (auto written = replace_file(script_path, format.script(values), 0700); !written) {
+  if (auto written = replace_file(script_path, *script, 0700); !written) {
     return std::unexpected("write script: " + written.error());
   }
   return script_path;

@@ -79,6 +79,10 @@ std::expected<std::filesystem::path, std::string> make_private_folder(const std:
   return std::filesystem::path(pattern);
 }
 
+std::expected<std::string, std::string> update_script_bytes(std::string_view utf8_script) {
+  return std::string(utf8_script);
+}
+
 long own_process_id() { return static_cast<long>(::getpid()); }
 
 bool start_update_script(const std::filesystem::path& script) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/windows/system_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace qs::platform {
 
@@ -30,6 +31,25 @@ std::expected<std::filesystem::path, std::string> make_private_folder(const std:
     if (GetLastError() != ERROR_ALREADY_EXISTS) return std::unexpected(last_error_text());
   }
   return std::unexpected(system_text(ERROR_ALREADY_EXISTS));
+}
+
+std::expected<std::string, std::string> update_script_bytes(std::string_view utf8_script) {
+  const std::wstring wide = widen(utf8_script);
+  if (wide.empty()) return std::string();
+  const UINT page = GetOEMCP();
+  BOOL lossy = FALSE;
+  // Code pages such as UTF-7 take no "lossy" flag; the console code pages all do.
+  const int size = WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                                       nullptr, 0, nullptr, &lossy);
+  if (size <= 0) return std::unexpected(last_error_text());
+  if (lossy) {
+    return std::unexpected("the update folder's path has a character the console code page " +
+                           std::to_string(page) + " cannot write");
+  }
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), bytes.data(), size,
+                      nullptr, nullptr);
+  return bytes;
 }
 
 long own_process_id() { return static_cast<long>(GetCurrentProcessId()); }
