@@ -1,7 +1,7 @@
 // The Assignment workspace in the window opened in chromium, against the simulated mouse.
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
-import { BrowserHarness, closeWhenImportSaved, screenshot } from "./harness";
+import { BrowserHarness, closeWhenImportSaved, drawn, screenshot } from "./harness";
 
 let harness: BrowserHarness;
 beforeAll(async () => {
@@ -28,7 +28,14 @@ async function started(opts: { lang?: "en" | "fr"; viewport?: { width: number; h
   return page;
 }
 
-const text = async (page: Page, selector: string) => (await page.locator(selector).first().textContent())?.trim();
+const text = async (page: Page, selector: string) => {
+  await drawn(page);
+  return (await page.locator(selector).first().textContent())?.trim();
+};
+const focused = async (page: Page) => {
+  await drawn(page);
+  return page.evaluate(() => document.activeElement?.getAttribute("data-control"));
+};
 const toast = (page: Page, message: string) =>
   page.locator(".toast:not(.leaving) .toast-msg", { hasText: message }).waitFor({ timeout: 30_000 });
 const zone = (button: string, view = "top") => `.as-pic g:nth-of-type(${view === "top" ? 1 : 2}) path[data-btn=${button}]`;
@@ -196,17 +203,17 @@ describe("keyboard and pointer", () => {
     const page = await started();
     await page.focus("[data-control='btn-filter']");
     await page.keyboard.press("Tab");
-    expect(await page.evaluate(() => document.activeElement?.getAttribute("data-control"))).toBe("btn:left");
+    expect(await focused(page)).toBe("btn:left");
     await page.keyboard.press("ArrowDown");
     await page.keyboard.press("ArrowDown");
     await page.keyboard.press("ArrowUp");
-    expect(await page.evaluate(() => document.activeElement?.getAttribute("data-control"))).toBe("btn:right");
+    expect(await focused(page)).toBe("btn:right");
     expect(await text(page, ".as-ihead-title")).toBe("Right button");
     await page.keyboard.press("Enter");
-    expect(await page.evaluate(() => document.activeElement?.getAttribute("data-control"))).toBe("pick-search");
+    expect(await focused(page)).toBe("pick-search");
     await page.keyboard.type("middle");
     await page.keyboard.press("ArrowDown");
-    expect(await page.evaluate(() => document.activeElement?.getAttribute("data-control"))).toBe("pick:fn:mouse.middle");
+    expect(await focused(page)).toBe("pick:fn:mouse.middle");
     await page.keyboard.press("Enter");
     await toast(page, "“Middle click” → Right button (Primary)");
 

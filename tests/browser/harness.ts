@@ -119,3 +119,18 @@ export async function screenshot(page: Page, name: string): Promise<string> {
   await page.screenshot({ path });
   return path;
 }
+
+/**
+ * Resolves once every render asked for before it has been drawn: a change made in a frame
+ * that already drew waits for the next frame (or, without frames, a frame's time), and the
+ * callbacks asked for here come after the page's own.
+ */
+export function drawn(page: Page): Promise<void> {
+  return page.evaluate(
+    () =>
+      new Promise<void>((resolve) => {
+        requestAnimationFrame(() => setTimeout(resolve));
+        setTimeout(resolve, 16);
+      }),
+  );
+}
