@@ -32,13 +32,17 @@ export function isByte(value: unknown): value is number {
   return Number.isInteger(value) && (value as number) >= 0 && (value as number) <= 255;
 }
 
+const HEX_BYTES = Array.from({ length: 256 }, (_, value) => value.toString(16).padStart(2, "0"));
+
 export function hexByte(value: number): string {
-  return (value & 0xff).toString(16).padStart(2, "0");
+  return HEX_BYTES[value & 0xff]!;
 }
 
 /** Two lower-case hex digits per byte, separated by single spaces. */
 export function toHex(bytes: ArrayLike<number>): string {
-  return Array.from(bytes, hexByte).join(" ");
+  let text = "";
+  for (let i = 0; i < bytes.length; i++) text += (i === 0 ? "" : " ") + hexByte(bytes[i]!);
+  return text;
 }
 
 /** Reads hex text back; accepts either case and any run of whitespace between bytes. */

@@ -14,12 +14,13 @@ export interface MacroFigures {
 export function macroFigures(macro: Macro): MacroFigures {
   const { mode, count, gapMs } = macro.playback;
   let totalDelayMs = 0;
-  const held = new Set<string>();
-  const follow = (input: string, down: boolean) => (down ? held.add(input) : held.delete(input));
+  const keys = new Set<string>();
+  const buttons = new Set<string>();
+  const follow = (held: Set<string>, input: string, down: boolean) => (down ? held.add(input) : held.delete(input));
   for (const step of macro.steps) {
     if (step.t === "delay") totalDelayMs += Number.isFinite(step.ms) ? step.ms : 0;
-    else if (step.t === "key") follow("key:" + step.code, step.down);
-    else if (step.t === "mouse") follow("mouse:" + step.button, step.down);
+    else if (step.t === "key") follow(keys, step.code, step.down);
+    else if (step.t === "mouse") follow(buttons, step.button, step.down);
   }
   const endless = mode === "hold" || mode === "toggle";
   const totalMs = endless
@@ -27,5 +28,5 @@ export function macroFigures(macro: Macro): MacroFigures {
     : mode === "repeat"
       ? count * totalDelayMs + Math.max(0, count - 1) * gapMs
       : totalDelayMs;
-  return { totalDelayMs, cycleMs: mode === "once" ? totalDelayMs : totalDelayMs + gapMs, totalMs, unreleased: held.size };
+  return { totalDelayMs, cycleMs: mode === "once" ? totalDelayMs : totalDelayMs + gapMs, totalMs, unreleased: keys.size + buttons.size };
 }

@@ -17,12 +17,23 @@ async function copyHex(hex: string): Promise<void> {
   toast(t("mac.copied"), { icon: "copy" });
 }
 
+// Twelve bytes fit the narrowest inspector on one line.
+const BYTES_PER_LINE = 12;
+
+/** The stream in lines of its own: an edit redraws only the lines whose bytes changed. */
+function hexLines(stream: readonly number[]): El[] {
+  const lines: El[] = [];
+  for (let at = 0; at < stream.length; at += BYTES_PER_LINE) {
+    lines.push(h("div", { key: at }, toHex(stream.slice(at, at + BYTES_PER_LINE))));
+  }
+  return lines;
+}
+
 export function memoryCard(macro: Macro): El {
   const { stream, issues } = compileMacro(macro);
   const bytes = stream.length;
   const tone = issues.some((i) => i.level === "bad") ? "bad" : issues.some((i) => i.level === "warn") ? "warn" : null;
   const filled = Math.min(100, Math.round((bytes / MAX_STREAM_BYTES) * 100));
-  const hex = toHex(stream);
   return card({
     id: "mac-memory",
     title: t("mac.memory"),
@@ -52,14 +63,14 @@ export function memoryCard(macro: Macro): El {
           issues.map((issue) => notice({ tone: TONES[issue.level], text: t(issue.key, issue.n === undefined ? undefined : { n: issue.n }) })),
         ),
       h("div", { class: "mac-hex-label" }, t("mac.hex")),
-      h("div", { class: "mac-hex mono" }, hex === "" ? "—" : hex),
+      h("div", { class: "mac-hex mono" }, bytes === 0 ? "—" : hexLines(stream)),
       button({
         label: t("mac.copyHex"),
         icon: "copy",
         size: "xs",
-        disabled: hex === "",
+        disabled: bytes === 0,
         control: "mac-copy-hex",
-        onClick: () => void copyHex(hex),
+        onClick: () => void copyHex(toHex(stream)),
       }),
     ],
   });

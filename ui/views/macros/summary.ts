@@ -1,30 +1,28 @@
 // The figures a macro is shown with: its library summary and the Playback card's
 // Cycle, Rate and Total, in the current language.
 import { formatNumber, t } from "../../i18n";
-import { macroFigures, type Macro } from "../../model";
+import { macroFigures, type Macro, type MacroFigures } from "../../model";
 
 const looping = (macro: Macro): boolean => macro.playback.mode !== "once";
 const endless = (macro: Macro): boolean => macro.playback.mode === "hold" || macro.playback.mode === "toggle";
 
 /** Passes per second: only for a macro that loops, with a cycle above 0. */
-export function macroRate(macro: Macro): number | null {
-  const { cycleMs } = macroFigures(macro);
-  return looping(macro) && cycleMs > 0 ? 1000 / cycleMs : null;
-}
+const rateOf = (macro: Macro, { cycleMs }: MacroFigures): number | null => (looping(macro) && cycleMs > 0 ? 1000 / cycleMs : null);
 
 /** A duration in whole ms: "1,250 ms". */
 export const msText = (ms: number): string => `${formatNumber(ms)} ms`;
 
 /** "12.5/s", or "—" without a rate. */
-export function rateText(macro: Macro): string {
-  const rate = macroRate(macro);
-  return rate === null ? "—" : `${formatNumber(rate, 1)}/s`;
-}
+const rateText = (rate: number | null): string => (rate === null ? "—" : `${formatNumber(rate, 1)}/s`);
 
 /** The library row's summary: "420 ms", "×3 · 420 ms", "∞ · 10.0/s" or "—". */
 export function macroSummary(macro: Macro): string {
-  if (endless(macro)) return macroRate(macro) === null ? "—" : `${t("mac.inf")} · ${rateText(macro)}`;
-  const total = msText(macroFigures(macro).totalMs ?? 0);
+  const figures = macroFigures(macro);
+  if (endless(macro)) {
+    const rate = rateOf(macro, figures);
+    return rate === null ? "—" : `${t("mac.inf")} · ${rateText(rate)}`;
+  }
+  const total = msText(figures.totalMs ?? 0);
   return macro.playback.mode === "repeat" ? `×${macro.playback.count} · ${total}` : total;
 }
 
@@ -37,8 +35,9 @@ export interface PlaybackFigures {
 }
 
 export function playbackFigures(macro: Macro): PlaybackFigures {
-  const { totalDelayMs, totalMs } = macroFigures(macro);
-  return { cycle: msText(totalDelayMs), rate: rateText(macro), total: totalMs === null ? t("mac.inf") : msText(totalMs) };
+  const figures = macroFigures(macro);
+  const { totalDelayMs, totalMs } = figures;
+  return { cycle: msText(totalDelayMs), rate: rateText(rateOf(macro, figures)), total: totalMs === null ? t("mac.inf") : msText(totalMs) };
 }
 
 /** The recording zone's live line: the number of steps and the total delay. */

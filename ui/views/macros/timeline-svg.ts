@@ -20,6 +20,8 @@ const n = (v: number) => Math.round(v * 100) / 100;
 /** A rounded rectangle as path data; many of them make one element. */
 function roundedRect(r: Rect, radius: number): string {
   const q = Math.min(radius, r.width / 2, r.height / 2);
+  // Under a pixel the rounding cannot be seen; plain corners are cheaper to draw.
+  if (q < 1) return `M${n(r.x)} ${n(r.y)}h${n(r.width)}v${n(r.height)}h${n(-r.width)}z`;
   const arc = (dx: number, dy: number) => `a${n(q)} ${n(q)} 0 0 1 ${n(dx)} ${n(dy)}`;
   return (
     `M${n(r.x + q)} ${n(r.y)}h${n(r.width - 2 * q)}${arc(q, q)}v${n(r.height - 2 * q)}${arc(-q, q)}` +

@@ -88,6 +88,26 @@ describe("the properties", { timeout: 15_000 }, () => {
     expect($<HTMLButtonElement>("[data-control='mac-copy-hex']")!.disabled).toBe(true);
   });
 
+  it("shows the event stream in lines of twelve bytes and copies it whole", async () => {
+    const cfg = defaultConfig();
+    const taps = ["KeyA", "KeyB", "KeyC", "KeyD", "KeyE", "KeyF", "KeyG", "KeyH"].flatMap((code, i) => [
+      { id: `d${i}`, t: "key" as const, code, down: true },
+      { id: `w${i}`, t: "delay" as const, ms: 20 },
+      { id: `u${i}`, t: "key" as const, code, down: false },
+    ]);
+    cfg.macros = [macro("Taps", "Quillspark", taps)];
+    start(cfg);
+    const lines = texts(".mac-hex > div");
+    const copied = vi.fn(() => Promise.resolve());
+    Object.defineProperty(navigator, "clipboard", { value: { writeText: copied }, configurable: true });
+    $<HTMLButtonElement>("[data-control='mac-copy-hex']")!.click();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(lines.length).toBeGreaterThan(1);
+    expect(lines.slice(0, -1).map((line) => line.split(" ").length)).toEqual(lines.slice(1).map(() => 12));
+    expect(copied).toHaveBeenCalledWith(lines.join(" "));
+    expect(toastText()).toBe("Hex copied");
+  });
+
   it("Show goes to the button in Assignment, on its profile and layer", () => {
     const cfg = defaultConfig();
     const id = cfg.macros[0]!.id;
