@@ -181,7 +181,6 @@ describe("hotkey capture", () => {
     await page.click("#ctx-profile");
     await page.keyboard.press("ArrowDown");
     await page.keyboard.press("Escape");
-    await drawn(page);
     expect(await page.locator(".menu").count()).toBe(0);
     expect(await text(page, "[data-control='hk-btn']")).toBe("Set");
     expect(await text(page, ".as-hk-caps")).toBe("—");

@@ -46,6 +46,13 @@ export class Session {
       if (m.type() === "error") this.errors.push(m.text());
     });
     await page.goto(new URL(`index.html${query}`, this.base).href, { waitUntil: "load" });
+    // A second key press within a frame is drawn at the next frame: each press returns once
+    // what it changed is drawn, so the test's next read sees it.
+    const press = page.keyboard.press.bind(page.keyboard);
+    page.keyboard.press = async (key, options) => {
+      await press(key, options);
+      await drawn(page);
+    };
     return page;
   }
 

@@ -1,7 +1,7 @@
 // The Profiles workspace in the window opened without a host, against the simulated mouse.
 import type { Locator, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
-import { BrowserHarness, closeWhenImportSaved, drawn, screenshot, type Session } from "./harness";
+import { BrowserHarness, closeWhenImportSaved, screenshot, type Session } from "./harness";
 
 let harness: BrowserHarness;
 beforeAll(async () => {
@@ -190,7 +190,6 @@ describe("the profile in the inspector", () => {
     await row(page, "Profile 1").focus();
     await page.keyboard.press("ArrowDown");
     await page.keyboard.press("ArrowDown");
-    await drawn(page);
     expect(await page.evaluate(() => document.activeElement?.textContent)).toContain("Profile 3");
     expect(await inspector(page).getByRole("textbox", { name: "Name" }).inputValue()).toBe("Profile 3");
     await page.keyboard.press("End");
