@@ -6,6 +6,7 @@ import { defaultConfig } from "./defaults";
 import { lockLeftClick, normalizeConfig, normalizeStored, type ConfigLoss } from "./normalize";
 import { createOperations, firstMacroId, type MutateOptions, type StoreOperations } from "./operations";
 import { createSaveScheduler } from "./save-scheduler";
+import { restoreSnapshot, takeSnapshot, type Snapshot } from "./snapshot";
 import { holdsEasyShift } from "./slot-rules";
 import type { ButtonBinding, Config, Macro, Profile } from "./types";
 import { startUi, type UiState } from "./ui-state";
@@ -67,7 +68,10 @@ export function createStore({ saveConfig, onSaveError, now = Date.now, timers = 
   let lastSaved = 0;
   let saveError: string | null = null;
   let revision = 0;
-  const history = createUndoHistory();
+  const history = createUndoHistory<Snapshot>();
+  // The snapshot taken last: the next one shares its unchanged pieces.
+  let lastSnapshot: Snapshot | null = null;
+  const snapshot = (): Snapshot => (lastSnapshot = takeSnapshot(cfg, lastSnapshot));
   const listeners = new Set<Listener>();
   const deviceListeners = new Set<Listener>();
 
@@ -98,7 +102,7 @@ export function createStore({ saveConfig, onSaveError, now = Date.now, timers = 
     if (device) notifyAll(deviceListeners);
   }
 
-  const checkpoint = () => history.record(JSON.stringify(cfg));
+  const checkpoint = () => history.record(snapshot());
 
   function mutate(change: (cfg: Config) => Config | void, options: MutateOptions = {}): void {
     if (options.checkpoint !== false) checkpoint();
@@ -108,9 +112,9 @@ export function createStore({ saveConfig, onSaveError, now = Date.now, timers = 
   }
 
   /** Puts back a snapshot of the history, keeping the selections that still exist. */
-  function travel(snapshot: string | undefined): boolean {
-    if (snapshot === undefined) return false;
-    cfg = normalizeConfig(JSON.parse(snapshot));
+  function travel(to: Snapshot | undefined): boolean {
+    if (to === undefined) return false;
+    cfg = normalizeConfig(restoreSnapshot(to));
     select({
       selMacro: ui.selMacro !== null && macro(ui.selMacro) ? ui.selMacro : firstMacroId(cfg),
       selProfile: ui.selProfile !== null && profileById(ui.selProfile) ? ui.selProfile : cfg.activeProfileId,
@@ -178,8 +182,8 @@ export function createStore({ saveConfig, onSaveError, now = Date.now, timers = 
 
     mutate,
     checkpoint,
-    undo: () => travel(history.undo(JSON.stringify(cfg))),
-    redo: () => travel(history.redo(JSON.stringify(cfg))),
+    undo: () => travel(history.undo(snapshot())),
+    redo: () => travel(history.redo(snapshot())),
     load(raw) {
       const loaded = normalizeStored(raw);
       cfg = loaded.cfg;

@@ -3,7 +3,7 @@ import { createUndoHistory } from "./undo-history";
 
 describe("undo entries' tokens", () => {
   it("name the entry undo would take back now, each change its own", () => {
-    const history = createUndoHistory();
+    const history = createUndoHistory<string>();
     expect(history.newest()).toBeNull();
     history.record("a");
     const first = history.newest();
@@ -19,7 +19,7 @@ describe("undo entries' tokens", () => {
   });
 
   it("give a redone change a new token, so an older holder cannot take it back again", () => {
-    const history = createUndoHistory();
+    const history = createUndoHistory<string>();
     history.record("a");
     const change = history.newest();
     history.undo("b");
@@ -30,7 +30,7 @@ describe("undo entries' tokens", () => {
   });
 
   it("stay with their entries when the oldest are dropped, and are gone after clear", () => {
-    const history = createUndoHistory(2);
+    const history = createUndoHistory<string>(2);
     history.record("a");
     history.record("b");
     const kept = history.newest();

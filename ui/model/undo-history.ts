@@ -7,14 +7,14 @@ export const UNDO_LIMIT = 200;
  */
 export type UndoToken = number;
 
-/** Undo and redo as snapshots of the configuration (JSON text); only the newest `limit` are kept. */
-export interface UndoHistory {
+/** Undo and redo as snapshots of the configuration; only the newest `limit` are kept. */
+export interface UndoHistory<S> {
   /** Keeps the state before a change; a new change ends what could be redone. */
-  record(before: string): void;
+  record(before: S): void;
   /** The state to go back to, keeping `current` for redo; undefined when nothing is left. */
-  undo(current: string): string | undefined;
+  undo(current: S): S | undefined;
   /** The state undone last, keeping `current` for undo; undefined when nothing is left. */
-  redo(current: string): string | undefined;
+  redo(current: S): S | undefined;
   canUndo(): boolean;
   canRedo(): boolean;
   /** The entry undo would take back now, null when there is none. */
@@ -22,22 +22,22 @@ export interface UndoHistory {
   clear(): void;
 }
 
-interface Entry {
-  snapshot: string;
+interface Entry<S> {
+  snapshot: S;
   token: UndoToken;
 }
 
-export function createUndoHistory(limit = UNDO_LIMIT): UndoHistory {
-  const undoStack: Entry[] = [];
-  const redoStack: Entry[] = [];
+export function createUndoHistory<S>(limit = UNDO_LIMIT): UndoHistory<S> {
+  const undoStack: Entry<S>[] = [];
+  const redoStack: Entry<S>[] = [];
   let lastToken = 0;
 
-  const push = (stack: Entry[], snapshot: string) => {
+  const push = (stack: Entry<S>[], snapshot: S) => {
     stack.push({ snapshot, token: ++lastToken });
     if (stack.length > limit) stack.shift();
   };
 
-  function travel(from: Entry[], to: Entry[], current: string): string | undefined {
+  function travel(from: Entry<S>[], to: Entry<S>[], current: S): S | undefined {
     const entry = from.pop();
     if (entry !== undefined) push(to, current);
     return entry?.snapshot;
