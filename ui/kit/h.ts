@@ -32,25 +32,36 @@ export type Props<E extends HTMLElement> = Omit<ElementProps<E>, "style" | "clas
 export function classes(value: ClassValue): string {
   if (!value) return "";
   if (typeof value === "string") return value;
-  return value.map(classes).filter(Boolean).join(" ");
+  let text = "";
+  for (const part of value) {
+    const name = classes(part);
+    if (name) text = text ? `${text} ${name}` : name;
+  }
+  return text;
 }
 
 /** Inline style as text: CSS names pass as they are, custom properties included. */
 export function styleText(style: Readonly<Record<string, unknown>>): string {
   let text = "";
-  for (const [name, v] of Object.entries(style)) if (v !== null && v !== undefined) text += `${name}:${String(v)};`;
+  for (const name in style) {
+    const v = style[name];
+    if (v !== null && v !== undefined) text += `${name}:${String(v)};`;
+  }
   return text;
 }
 
 /** Translates the kit's props into the renderer's: listeners as onX, a data flag present or absent. */
-export function nodeProps(props: object | null | undefined): Record<string, unknown> {
+export function nodeProps(props: Readonly<Record<string, unknown>> | null | undefined): Record<string, unknown> {
   const out: Record<string, unknown> = {};
-  for (const [key, value] of Object.entries(props ?? {})) {
+  // Run for every element of every render: plain loops, no arrays of entries.
+  for (const key in props) {
+    const value = props[key];
     if (value === undefined) continue;
     if (key === "class") out.class = classes(value as ClassValue) || undefined;
     else if (key === "style") out.style = styleText(value as Record<string, unknown>);
     else if (key === "on") {
-      for (const [type, fn] of Object.entries(value as Record<string, unknown>)) if (fn) out["on" + type] = fn;
+      const on = value as Record<string, unknown>;
+      for (const type in on) if (on[type]) out["on" + type] = on[type];
     } else if (key === "ref") {
       const ref = value as (el: Element) => void;
       out.ref = (el: Element | null) => {
