@@ -20,9 +20,10 @@ const n = (v: number) => Math.round(v * 100) / 100;
 /** A rounded rectangle as path data; many of them make one element. */
 function roundedRect(r: Rect, radius: number): string {
   const q = Math.min(radius, r.width / 2, r.height / 2);
-  // Under a pixel the rounding cannot be seen; plain corners are cheaper to draw.
-  if (q < 1) return `M${n(r.x)} ${n(r.y)}h${n(r.width)}v${n(r.height)}h${n(-r.width)}z`;
   const arc = (dx: number, dy: number) => `a${n(q)} ${n(q)} 0 0 1 ${n(dx)} ${n(dy)}`;
+  // A bar as narrow as its rounding, as most of a long macro's are: two half circles and
+  // two sides, half the text of the general form.
+  if (2 * q === r.width) return `M${n(r.x)} ${n(r.y + q)}${arc(r.width, 0)}v${n(r.height - 2 * q)}${arc(-r.width, 0)}z`;
   return (
     `M${n(r.x + q)} ${n(r.y)}h${n(r.width - 2 * q)}${arc(q, q)}v${n(r.height - 2 * q)}${arc(-q, q)}` +
     `h${n(2 * q - r.width)}${arc(-q, -q)}v${n(2 * q - r.height)}${arc(q, -q)}z`
