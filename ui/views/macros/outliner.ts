@@ -37,7 +37,14 @@ function onListKey(e: KeyboardEvent, list: HTMLElement, store: Store, activity: 
   selectMacro(store, activity, next.dataset.macro!);
 }
 
-function macroRow(m: Macro, uses: number, selected: boolean, tabStop: boolean, store: Store, activity: MacroActivity): El {
+interface RowFacts {
+  uses: number;
+  selected: boolean;
+  tabStop: boolean;
+  summary: string;
+}
+
+function macroRow(m: Macro, { uses, selected, tabStop, summary }: RowFacts, store: Store, activity: MacroActivity): El {
   return h(
     "div",
     {
@@ -47,13 +54,12 @@ function macroRow(m: Macro, uses: number, selected: boolean, tabStop: boolean, s
       tabIndex: tabStop ? 0 : -1,
       "data-macro": m.id,
       "data-control": rowControl(m.id),
-      key: m.id,
       on: { click: () => selectMacro(store, activity, m.id) },
     },
     h("span", { class: "mac-tile" }, icon("macro", 12)),
     h("span", { class: "mac-row-name" }, m.name),
     uses > 0 && h("span", { class: "mac-row-uses", title: t("insp.usedBy") }, pill(uses)),
-    h("span", { class: "mac-row-sum" }, macroSummary(m)),
+    h("span", { class: "mac-row-sum" }, summary),
   );
 }
 
@@ -104,7 +110,11 @@ function libraryList(store: Store, activity: MacroActivity): Child {
         { role: "group", "aria-label": group.name, class: "mac-group-block", key: group.name },
         library.headers && groupHeader(group, store),
         !group.folded &&
-          group.macros.map((m) => macroRow(m, counts.get(m.id) ?? 0, m.id === ui.selMacro, m.id === tabStop, store, activity)),
+          group.macros.map((m) => {
+            // A row is drawn again only when what it shows changed: an edit redraws its own.
+            const facts = { uses: counts.get(m.id) ?? 0, selected: m.id === ui.selMacro, tabStop: m.id === tabStop, summary: macroSummary(m) };
+            return memo([m, m.name, facts.uses, facts.selected, facts.tabStop, facts.summary, lang()], () => macroRow(m, facts, store, activity), m.id);
+          }),
       ),
     ),
   );
