@@ -67,25 +67,25 @@ export function cutLabel(label: string): string {
   return chars.length > LABEL_MAX ? chars.slice(0, LABEL_KEEP).join("") + "…" : label;
 }
 
-function laneKey(step: MacroStep): string | null {
-  if (step.t === "key") return "key:" + step.code;
-  if (step.t === "mouse") return "mouse:" + step.button;
-  if (step.t === "wheel") return "wheel:" + step.dir;
-  return null;
-}
+type InputStep = Exclude<MacroStep, { t: "delay" }>;
 
-function laneInput(step: MacroStep): LaneInput {
+/** What tells the inputs of a kind apart: the key, the button or the direction. */
+const inputName = (step: InputStep): string => (step.t === "key" ? step.code : step.t === "mouse" ? step.button : step.dir);
+
+function laneInput(step: InputStep): LaneInput {
   if (step.t === "key") return { t: "key", code: step.code };
   if (step.t === "mouse") return { t: "mouse", button: step.button };
-  return { t: "wheel", dir: (step as { dir: WheelDirection }).dir };
+  return { t: "wheel", dir: step.dir };
 }
 
 export function timelineOf(steps: readonly MacroStep[], playback: Playback): Timeline {
-  const lanes = new Map<string, number>();
+  // Lanes by kind, then by name: no key text made for each step of a long macro.
+  const lanes: Record<InputStep["t"], Map<string, number>> = { key: new Map(), mouse: new Map(), wheel: new Map() };
   const inputs: LaneInput[] = [];
   const spans: Array<{ lane: number; from: number; to: number }> = [];
   const marks: Array<{ lane: number; at: number }> = [];
-  const open = new Map<number, number>();
+  /** When each lane's input went down; undefined while it is up. */
+  const downAt: Array<number | undefined> = [];
   let now = 0;
 
   for (const step of steps) {
@@ -93,26 +93,27 @@ export function timelineOf(steps: readonly MacroStep[], playback: Playback): Tim
       now += Number.isFinite(step.ms) && step.ms > 0 ? step.ms : 0;
       continue;
     }
-    const key = laneKey(step);
-    if (key === null) continue;
-    let lane = lanes.get(key);
+    const ofKind = lanes[step.t];
+    if (ofKind === undefined) continue;
+    let lane = ofKind.get(inputName(step));
     if (lane === undefined) {
       lane = inputs.length;
-      lanes.set(key, lane);
+      ofKind.set(inputName(step), lane);
       inputs.push(laneInput(step));
     }
+    const from = downAt[lane];
     if (step.t === "wheel") marks.push({ lane, at: now });
     else if (step.down) {
-      if (!open.has(lane)) open.set(lane, now);
-    } else if (open.has(lane)) {
-      spans.push({ lane, from: open.get(lane)!, to: now });
-      open.delete(lane);
+      if (from === undefined) downAt[lane] = now;
+    } else if (from !== undefined) {
+      spans.push({ lane, from, to: now });
+      downAt[lane] = undefined;
     } else marks.push({ lane, at: now });
   }
 
   const totalMs = now;
   const end = Math.max(totalMs, 1);
-  for (const [lane, from] of open) spans.push({ lane, from, to: end });
+  downAt.forEach((from, lane) => from !== undefined && spans.push({ lane, from, to: end }));
   const gapMs = playback.mode !== "once" && playback.gapMs > 0 ? playback.gapMs : 0;
   const spanMs = end + gapMs;
 
