@@ -13,26 +13,49 @@ type Attrs = Readonly<Record<string, string | number>>;
 
 const svg = (tag: keyof SVGElementTagNameMap, attrs: Attrs, ...children: El[]): El => node(tag, { attrs }, children);
 
-const rect = (r: Rect, cls: string) => svg("rect", { x: r.x, y: r.y, width: r.width, height: r.height, rx: RADIUS, class: cls });
+// The plot is drawn in hundredths of a chart unit: whole numbers are written much faster
+// than fractions, and a long macro's bars write hundreds of them at each change.
+const PATH_UNIT = 100;
+const n = (v: number) => Math.round(v * PATH_UNIT);
 
-const n = (v: number) => Math.round(v * 100) / 100;
+const rect = (r: Rect, cls: string) =>
+  svg("rect", { x: n(r.x), y: n(r.y), width: n(r.width), height: n(r.height), rx: n(RADIUS), class: cls });
 
-/** A rounded rectangle as path data; many of them make one element. */
-function roundedRect(r: Rect, radius: number): string {
-  const q = Math.min(radius, r.width / 2, r.height / 2);
-  const arc = (dx: number, dy: number) => `a${n(q)} ${n(q)} 0 0 1 ${n(dx)} ${n(dy)}`;
-  // A bar as narrow as its rounding, as most of a long macro's are: two half circles and
-  // two sides, half the text of the general form.
-  if (2 * q === r.width) return `M${n(r.x)} ${n(r.y + q)}${arc(r.width, 0)}v${n(r.height - 2 * q)}${arc(-r.width, 0)}z`;
-  return (
-    `M${n(r.x + q)} ${n(r.y)}h${n(r.width - 2 * q)}${arc(q, q)}v${n(r.height - 2 * q)}${arc(-q, q)}` +
-    `h${n(2 * q - r.width)}${arc(-q, -q)}v${n(2 * q - r.height)}${arc(q, -q)}z`
-  );
+/** A rounded rectangle's outline after its start point, which lies (dx, dy) from its corner. */
+interface Outline {
+  dx: number;
+  dy: number;
+  rest: string;
 }
 
-/** One path for many rectangles: a long macro's bars cost a few elements, not hundreds. */
+function outline(width: number, height: number, radius: number): Outline {
+  const q = Math.min(radius, width / 2, height / 2);
+  const arc = (x: number, y: number) => `a${n(q)} ${n(q)} 0 0 1 ${n(x)} ${n(y)}`;
+  // A bar as narrow as its rounding, as most of a long macro's are: two half circles and
+  // two sides, half the text of the general form.
+  if (2 * q === width) return { dx: 0, dy: q, rest: `${arc(width, 0)}v${n(height - 2 * q)}${arc(-width, 0)}z` };
+  return {
+    dx: q,
+    dy: 0,
+    rest: `h${n(width - 2 * q)}${arc(q, q)}v${n(height - 2 * q)}${arc(-q, q)}h${n(2 * q - width)}${arc(-q, -q)}v${n(2 * q - height)}${arc(q, -q)}z`,
+  };
+}
+
+/** One path for many rounded rectangles: a long macro's bars cost a few elements, not hundreds. */
 function rects(list: readonly Rect[], radius: number, cls: string): El | null {
-  return list.length === 0 ? null : svg("path", { d: list.map((r) => roundedRect(r, radius)).join(""), class: cls });
+  if (list.length === 0) return null;
+  let d = "";
+  // Bars mostly share their size: each size's outline is made once.
+  let shape: Outline | null = null;
+  let [width, height] = [NaN, NaN];
+  for (const r of list) {
+    if (shape === null || r.width !== width || r.height !== height) {
+      [width, height] = [r.width, r.height];
+      shape = outline(width, height, radius);
+    }
+    d += `M${n(r.x + shape.dx)} ${n(r.y + shape.dy)}${shape.rest}`;
+  }
+  return svg("path", { d, class: cls });
 }
 
 function plot(tl: Timeline, plotBottom: number): El {
@@ -45,7 +68,7 @@ function plot(tl: Timeline, plotBottom: number): El {
       "tl-band",
     ),
     tl.gap && rect(tl.gap, "tl-gap"),
-    svg("path", { d: tl.marks.map((m) => `M${n(m.x)} ${TOP_MARGIN}V${plotBottom}`).join(""), class: "tl-grid" }),
+    svg("path", { d: tl.marks.map((m) => `M${n(m.x)} ${n(TOP_MARGIN)}V${n(plotBottom)}`).join(""), class: "tl-grid" }),
   ];
   for (const kind of new Set(kinds)) {
     const mine = (m: { lane: number }) => kinds[m.lane] === kind;
@@ -55,7 +78,7 @@ function plot(tl: Timeline, plotBottom: number): El {
     "svg",
     {
       class: "tl-plot",
-      viewBox: `${LABEL_WIDTH} 0 ${plotWidth} ${plotBottom}`,
+      viewBox: `${n(LABEL_WIDTH)} 0 ${n(plotWidth)} ${n(plotBottom)}`,
       preserveAspectRatio: "none",
       height: plotBottom,
       "aria-hidden": "true",
@@ -71,7 +94,7 @@ function axis(tl: Timeline): El {
     { class: "tl-axis-row", "aria-hidden": "true" },
     tl.marks.map((mark, i) => {
       const anchor = i === 0 ? "start" : mark.x > tl.width - AXIS_END_ROOM ? "end" : "middle";
-      const left = `${n(((mark.x - LABEL_WIDTH) / plotWidth) * 100)}%`;
+      const left = `${Math.round(((mark.x - LABEL_WIDTH) / plotWidth) * 10_000) / 100}%`;
       return h("span", { class: ["tl-axis", `tl-axis-${anchor}`], style: { left } }, formatNumber(mark.ms) + (i === 0 ? " ms" : ""));
     }),
   );
