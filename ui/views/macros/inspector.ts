@@ -1,7 +1,7 @@
 // The inspector: the selected macro's name, group, playback, memory footprint, where it
 // runs and which buttons use it, with Duplicate and Delete.
-import { t } from "../../i18n";
-import { button, emptyState, h, icon, textEntry, type El } from "../../kit";
+import { lang, t } from "../../i18n";
+import { button, emptyState, h, icon, memo, textEntry, type El } from "../../kit";
 import { DEFAULT_GROUP, newId, type Macro, type Store } from "../../model";
 import { toastWithUndo } from "../undo";
 import type { ShellContext } from "../shell-context";
@@ -34,8 +34,13 @@ function head(store: Store, macro: Macro): El {
   );
 }
 
+/** Drawn again only when the group or the list of groups changed, not at each edit of the steps. */
 function groupRow(store: Store, macro: Macro): El {
   const groups = [...new Set(store.cfg.macros.map((m) => m.group))];
+  return memo([macro, macro.group, groups.join("\n"), lang()], () => groupField(store, macro, groups));
+}
+
+function groupField(store: Store, macro: Macro, groups: readonly string[]): El {
   const field = textEntry({
     class: "field mac-group-input",
     control: "mac-group",
@@ -94,11 +99,13 @@ export function macrosInspector(ctx: ShellContext, activity: MacroActivity): Ins
       memoryCard(macro),
       runsOnCard(store, macro),
       usedByCard(store, activity, macro),
-      h(
-        "div",
-        { class: "mac-insp-foot" },
-        button({ label: t("mac.duplicate"), icon: "copy", control: "mac-duplicate", onClick: () => duplicate(store, macro) }),
-        button({ label: t("mac.danger"), icon: "trash", variant: "danger", control: "mac-delete", onClick: () => remove(store, activity, macro) }),
+      memo([macro, lang()], () =>
+        h(
+          "div",
+          { class: "mac-insp-foot" },
+          button({ label: t("mac.duplicate"), icon: "copy", control: "mac-duplicate", onClick: () => duplicate(store, macro) }),
+          button({ label: t("mac.danger"), icon: "trash", variant: "danger", control: "mac-delete", onClick: () => remove(store, activity, macro) }),
+        ),
       ),
     ),
   };

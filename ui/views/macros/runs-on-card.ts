@@ -1,11 +1,14 @@
 // The Runs on card: the choice is kept and shown; every bound macro is written to the mouse.
-import { t } from "../../i18n";
-import { card, h, notice, segmented , type El } from "../../kit";
+import { lang, t } from "../../i18n";
+import { card, h, memo, notice, segmented, type El } from "../../kit";
 import type { Macro, RunOn, Store } from "../../model";
 
 const CHOICES: readonly RunOn[] = ["engine", "device"];
 
-export function runsOnCard(store: Store, macro: Macro): El {
+/** Drawn again only when the choice changed, not at each edit of the steps. */
+export const runsOnCard = (store: Store, macro: Macro): El => memo([macro, macro.runOn, lang()], () => runsOn(store, macro));
+
+function runsOn(store: Store, macro: Macro): El {
   return card({
     id: "mac-runs-on",
     title: t("mac.runOn"),

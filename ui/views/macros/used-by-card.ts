@@ -1,6 +1,6 @@
 // The Used by card: every button and layer that plays the macro, each with a way to it.
-import { t } from "../../i18n";
-import { button, card, h, icon , type El } from "../../kit";
+import { lang, t } from "../../i18n";
+import { button, card, h, icon, memo, type El } from "../../kit";
 import type { Macro, MacroUse, Store } from "../../model";
 import type { MacroActivity } from "./activity";
 
@@ -11,8 +11,15 @@ function showUse(store: Store, activity: MacroActivity, use: MacroUse): void {
   store.setUi({ ws: "assign", layer: use.layer, selBtn: use.button });
 }
 
+type ShownUse = MacroUse & { profile: string };
+
 export function usedByCard(store: Store, activity: MacroActivity, macro: Macro): El {
-  const uses = store.macroUses(macro.id);
+  const uses: ShownUse[] = store.macroUses(macro.id).map((use) => ({ ...use, profile: store.profileById(use.profileId)?.name ?? "" }));
+  // Drawn again only when the uses or the names of their profiles changed, not at each edit of the steps.
+  return memo([macro, JSON.stringify(uses), lang()], () => usesCard(store, activity, uses));
+}
+
+function usesCard(store: Store, activity: MacroActivity, uses: readonly ShownUse[]): El {
   return card({
     id: "mac-used-by",
     title: t("insp.usedBy"),
@@ -24,7 +31,7 @@ export function usedByCard(store: Store, activity: MacroActivity, macro: Macro):
             "div",
             { class: "mac-uses" },
             uses.map((use) => {
-              const [label, layer, profile] = [t(`btn.${use.button}`), t(`layer.${use.layer}.short`), store.profileById(use.profileId)?.name ?? ""];
+              const [label, layer, profile] = [t(`btn.${use.button}`), t(`layer.${use.layer}.short`), use.profile];
               return h(
                 "div",
                 { class: "mac-use" },
