@@ -1,7 +1,7 @@
 // The context bar: workspace tabs, the Layer tools in Assignment, Undo/Redo and the
 // profile button.
-import { t } from "../i18n";
-import { h, icon, iconButton, keyCap, draw, segmented , type El } from "../kit";
+import { lang, t } from "../i18n";
+import { draw, h, icon, iconButton, keyCap, memo, segmented, type El } from "../kit";
 import type { Layer } from "../formats";
 import type { ShellActions } from "./actions";
 import type { ShellContext } from "../views/shell-context";
@@ -91,8 +91,11 @@ export function wireContextBar(sk: Skeleton): void {
   list.addEventListener("keydown", (e) => onTabArrow(list, e));
 }
 
+/** Each part is drawn again only when what it shows changed, not at every change of the store. */
 export function renderContextBar(sk: Skeleton, ctx: ShellContext, actions: ShellActions): void {
-  draw(sk["ctx-modes"], modes(ctx, actions));
-  draw(sk["ctx-tools"], tools(ctx, actions));
-  draw(sk["ctx-right"], right(ctx, actions));
+  const { store } = ctx;
+  const { ws, layer } = store.ui;
+  draw(sk["ctx-modes"], memo([ws, lang()], () => modes(ctx, actions)));
+  draw(sk["ctx-tools"], memo([ws, layer, lang()], () => tools(ctx, actions)));
+  draw(sk["ctx-right"], memo([store.canUndo(), store.canRedo(), store.profile().name, lang()], () => right(ctx, actions)));
 }

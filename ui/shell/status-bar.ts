@@ -1,7 +1,7 @@
 // The status bar: the mouse, the sync pill, kept slots, the last save, then the active
 // profile, the automatic switch, the library, the battery, the version and the link.
-import { formatTime, t } from "../i18n";
-import { draw, h, statusDot, type Child , type El } from "../kit";
+import { formatTime, lang, t } from "../i18n";
+import { draw, h, memo, statusDot, type Child, type El } from "../kit";
 import { APP_VERSION } from "../shared/version";
 import { batteryFacts } from "./battery";
 import type { ShellContext } from "../views/shell-context";
@@ -26,7 +26,7 @@ function profileName(text: string): El {
   return h("span", { class: "sb-name-box", "data-floor": floor, "data-full": text }, name(text));
 }
 
-function devicePill({ device }: ShellContext["sync"]): El {
+function devicePill(device: StatusFacts["device"]): El {
   // Away, the link of the last report would be stale: only the name is shown.
   const link = !device.connected ? null : device.simulated ? t("sb.sim") : device.via === "dongle" ? "2.4 GHz" : t("sb.connected");
   return item(
@@ -37,25 +37,39 @@ function devicePill({ device }: ShellContext["sync"]): El {
   );
 }
 
-function items(ctx: ShellContext, options: OptionsView | null): Child[] {
-  const { store, sync } = ctx;
-  const { state } = sync;
-  const pill = syncPill(state);
+/** Everything the bar shows, read once: the bar is drawn again only when one of them changed. */
+function statusFacts({ store, sync }: ShellContext) {
+  const { device } = sync;
   const profile = store.profile();
-  const battery = batteryFacts(sync.device);
+  return {
+    device: { connected: device.connected, simulated: device.simulated, via: device.via, name: device.name },
+    pill: syncPill(sync.state),
+    kept: sync.state.kept,
+    saved: store.lastSaved,
+    profile: { slot: profile.slot, name: profile.name },
+    auto: store.cfg.autoSwitch.enabled ? (sync.state.autoExe ?? "—") : null,
+    macros: store.cfg.macros.length,
+    battery: batteryFacts(device),
+  };
+}
+
+type StatusFacts = ReturnType<typeof statusFacts>;
+
+function items(ctx: ShellContext, options: OptionsView | null, facts: StatusFacts): Child[] {
+  const { pill, profile, battery } = facts;
   return [
-    devicePill(sync),
+    devicePill(facts.device),
     item({ class: "sb-sync", title: pill.title }, statusDot(pill.dot), h("span", { class: "sb-sync-text" }, pill.text)),
-    state.kept > 0 && item({ title: t("sb.kept.d") }, h("b", null, t("sb.kept", { n: state.kept }))),
-    item({ class: "sb-saved" }, store.lastSaved > 0 ? `${t("sb.saved")} · ${formatTime(store.lastSaved)}` : ""),
+    facts.kept > 0 && item({ title: t("sb.kept.d") }, h("b", null, t("sb.kept", { n: facts.kept }))),
+    item({ class: "sb-saved" }, facts.saved > 0 ? `${t("sb.saved")} · ${formatTime(facts.saved)}` : ""),
     // The flexible gap holds the names: they get only the room left, so they give way first.
     h(
       "span",
       { class: "sb-names" },
       item({ class: "sb-profile", title: t("profile.slot", { n: profile.slot }) }, t("sb.profile"), " ", profileName(profile.name)),
-      store.cfg.autoSwitch.enabled && item({ class: "sb-auto", title: t("prof.auto.d") }, t("prof.auto"), " ", name(state.autoExe ?? "—")),
+      facts.auto !== null && item({ class: "sb-auto", title: t("prof.auto.d") }, t("prof.auto"), " ", name(facts.auto)),
     ),
-    item({}, t("sb.macros"), " ", h("b", null, store.cfg.macros.length)),
+    item({}, t("sb.macros"), " ", h("b", null, facts.macros)),
     battery &&
       item(
         {},
@@ -96,5 +110,6 @@ function items(ctx: ShellContext, options: OptionsView | null): Child[] {
 }
 
 export function renderStatusBar(sk: Skeleton, ctx: ShellContext, options: OptionsView | null): void {
-  draw(sk.statusbar, items(ctx, options));
+  const facts = statusFacts(ctx);
+  draw(sk.statusbar, memo([JSON.stringify(facts), options, lang()], () => items(ctx, options, facts)));
 }

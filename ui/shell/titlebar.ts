@@ -1,10 +1,10 @@
 // The title bar: kind label, the centre (device, battery, active profile), the update
 // pill, Options and the window buttons.
 import type { Access } from "../access";
-import { t } from "../i18n";
-import { draw, h, icon, setAttr, setFlag, setText, type Child } from "../kit";
+import { lang, t } from "../i18n";
+import { draw, h, icon, memo, setAttr, setFlag, setText, type Child } from "../kit";
 import type { ShellActions } from "./actions";
-import { batteryFacts } from "./battery";
+import { batteryFacts, type BatteryFacts } from "./battery";
 import type { ShellContext } from "../views/shell-context";
 import { installDragRegion } from "./drag";
 import type { Skeleton } from "./skeleton";
@@ -45,8 +45,7 @@ export function renderUpdatePill(sk: Skeleton, ctx: ShellContext): void {
   draw(pill, offer ? [icon("download", 12), h("span", null, t("upd.pill", { v: offer.version }))] : null);
 }
 
-function centre(ctx: ShellContext): Child[] {
-  const battery = batteryFacts(ctx.sync.device);
+function centre(battery: BatteryFacts | null, profile: string): Child[] {
   return [
     icon("mouse"),
     h("span", { class: "tb-device" }, t("sb.device")),
@@ -58,7 +57,7 @@ function centre(ctx: ShellContext): Child[] {
         `${battery.level} %`,
       ),
     h("span", { class: "tb-sep", "aria-hidden": "true" }, "·"),
-    h("b", { class: "tb-profile", title: ctx.store.profile().name }, ctx.store.profile().name),
+    h("b", { class: "tb-profile", title: profile }, profile),
   ];
 }
 
@@ -68,5 +67,8 @@ export function renderTitleBar(sk: Skeleton, ctx: ShellContext, options: Options
   nameWindowButtons(sk);
   named(sk["tb-options"], t("tb.options"));
   setFlag(sk["tb-options"], "disabled", options === null);
-  draw(sk["tb-center"], centre(ctx));
+  const battery = batteryFacts(ctx.sync.device);
+  const profile = ctx.store.profile().name;
+  // Drawn again only when the battery or the profile's name changed.
+  draw(sk["tb-center"], memo([battery?.level, battery?.wired, battery?.low, profile, lang()], () => centre(battery, profile)));
 }
