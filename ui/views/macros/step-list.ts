@@ -117,6 +117,13 @@ function stepRow(store: Store, activity: MacroActivity, macro: Macro, step: Macr
 
 const stepOf = (el: Element | null | undefined) => el?.closest<HTMLElement>(".mac-step")?.dataset.step;
 
+/** What a row shows of its step, field by field. */
+function stepFacts(step: MacroStep): unknown[] {
+  if (step.t === "delay") return [step.t, step.ms];
+  if (step.t === "wheel") return [step.t, step.dir];
+  return [step.t, step.t === "key" ? step.code : step.button, step.down];
+}
+
 /**
  * The rows of the window, and the focused row wherever it is, so that focus stays on it.
  * A row is drawn again only when what it shows changed: a step is edited in place, so its
@@ -130,7 +137,7 @@ function rows(store: Store, activity: MacroActivity, macro: Macro, window: StepW
   return macro.steps.flatMap((step, index) => {
     if ((index < window.first || index >= window.end) && step.id !== focused) return [];
     const lighted = lit.has(step.id);
-    const inputs = [JSON.stringify(step), index, count, lighted, playing === step.id, draft?.stepId === step.id && draft.ms, lang(), macro.id, activity];
+    const inputs = [...stepFacts(step), index, count, lighted, playing === step.id, draft?.stepId === step.id && draft.ms, lang(), macro.id, activity];
     return [memo(inputs, () => stepRow(store, activity, macro, step, index, lighted), step.id)];
   });
 }
