@@ -2,7 +2,7 @@
 // percentile over many renders, with and without the layout they cause.
 import { pageTimes, quantile } from "./page-times";
 
-const AIM_MS = 4;
+const AIM_MS = 3;
 
 const { dom, layout } = await pageTimes("shell_render", "renderTimes");
 const ms = (v: number) => v.toFixed(2);
