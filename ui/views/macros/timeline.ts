@@ -94,7 +94,7 @@ export function timelineOf(steps: readonly MacroStep[], playback: Playback): Tim
       continue;
     }
     const ofKind = lanes[step.t];
-    if (ofKind === undefined) continue;
+    if (ofKind === undefined) continue; // a kind this version does not know
     let lane = ofKind.get(inputName(step));
     if (lane === undefined) {
       lane = inputs.length;
