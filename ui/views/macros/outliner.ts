@@ -7,7 +7,7 @@ import type { ShellContext } from "../shell-context";
 import { importSwarmMacros } from "../options";
 import type { MacroActivity } from "./activity";
 import { libraryOf, useCounts, type LibraryGroup } from "./library";
-import { macroSummary } from "./summary";
+import { figuresOf, macroSummary } from "./summary";
 import { openTemplates } from "./templates";
 
 const rowControl = (id: string) => "mac-row:" + id;
@@ -112,7 +112,7 @@ function libraryList(store: Store, activity: MacroActivity): Child {
         !group.folded &&
           group.macros.map((m) => {
             // A row is drawn again only when what it shows changed: an edit redraws its own.
-            const facts = { uses: counts.get(m.id) ?? 0, selected: m.id === ui.selMacro, tabStop: m.id === tabStop, summary: macroSummary(m) };
+            const facts = { uses: counts.get(m.id) ?? 0, selected: m.id === ui.selMacro, tabStop: m.id === tabStop, summary: macroSummary(m, figuresOf(store, m)) };
             return memo([m, m.name, facts.uses, facts.selected, facts.tabStop, facts.summary, lang()], () => macroRow(m, facts, store, activity), m.id);
           }),
       ),

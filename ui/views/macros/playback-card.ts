@@ -2,7 +2,7 @@
 import { t } from "../../i18n";
 import { card, h, segmented, sliderRow , type El } from "../../kit";
 import type { Macro, MacroMode, Playback, Store } from "../../model";
-import { playbackFigures } from "./summary";
+import { figuresOf, playbackFigures } from "./summary";
 
 const MODES: readonly MacroMode[] = ["once", "repeat", "hold", "toggle"];
 const COUNT_RANGE = { min: 1, max: 100 };
@@ -11,8 +11,8 @@ const GAP_RANGE = { min: 0, max: 2000 };
 const FIGURES = ["cycle", "rate", "total"] as const;
 
 /** The three figures; a slider being dragged shows its figures in them as it goes (`figures.show`). */
-function figuresRow(macro: Macro): El {
-  const shown = playbackFigures(macro);
+function figuresRow(store: Store, macro: Macro): El {
+  const shown = playbackFigures(macro, figuresOf(store, macro));
   const figure = (name: (typeof FIGURES)[number], label: string) =>
     h("div", { class: "mac-fig" }, h("span", { class: "mac-fig-label" }, label), h("span", { class: "mac-fig-value", "data-fig": name }, shown[name]));
   return h("div", { class: "mac-figs" }, figure("cycle", t("mac.cycle")), figure("rate", t("mac.rate")), figure("total", t("mac.total")));
@@ -65,7 +65,7 @@ export function playbackCard(store: Store, macro: Macro): El {
       mode && h("p", { class: "mac-desc" }, t(`mode.${mode}.d`)),
       playback.mode === "repeat" && slider("count", t("mac.count"), "×", COUNT_RANGE),
       playback.mode !== "once" && slider("gapMs", t("mac.gap"), "ms", GAP_RANGE),
-      figuresRow(macro),
+      figuresRow(store, macro),
     ],
   });
 }

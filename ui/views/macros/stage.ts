@@ -2,12 +2,12 @@
 // timeline, the unbalanced-input notice and the step list.
 import { lang, t } from "../../i18n";
 import { button, emptyState, h, memo, notice, primaryButton, type Child, type El } from "../../kit";
-import { macroFigures, newMacro, type Macro, type Store } from "../../model";
+import { newMacro, type Macro, type MacroFigures, type Store } from "../../model";
 import type { ShellContext } from "../shell-context";
 import { LIVE_LINE_ID, type MacroActivity } from "./activity";
 import { RECORDING_ZONE } from "./recorder";
 import { stepList } from "./step-list";
-import { liveLine, msText } from "./summary";
+import { figuresOf, liveLine, msText } from "./summary";
 import { openTemplates } from "./templates";
 import { timelineOf } from "./timeline";
 import { drawTimeline } from "./timeline-svg";
@@ -16,13 +16,13 @@ import { editorToolbar } from "./toolbar";
 const section = (title: string, aside: Child, ...body: Child[]) =>
   h("section", { class: "mac-section" }, h("div", { class: "mac-section-head" }, h("h3", null, title), h("span", null, aside)), body);
 
-function recordingZone(macro: Macro): El {
+function recordingZone(macro: Macro, figures: MacroFigures): El {
   return h(
     "div",
     { class: RECORDING_ZONE },
     h("div", { class: "mac-rec-title" }, h("span", { class: "mac-rec-dot", "aria-hidden": "true" }), t("mac.record")),
     h("div", { class: "mac-rec-line" }, t("mac.recording")),
-    h("div", { class: "mac-rec-live", id: LIVE_LINE_ID, "aria-live": "off" }, liveLine(macro)),
+    h("div", { class: "mac-rec-live", id: LIVE_LINE_ID, "aria-live": "off" }, liveLine(macro, figures)),
   );
 }
 
@@ -63,13 +63,13 @@ function noMacro(store: Store, activity: MacroActivity): El {
 }
 
 function sheet(store: Store, activity: MacroActivity, macro: Macro, recording: boolean): El {
-  const figures = macroFigures(macro);
+  const figures = figuresOf(store, macro);
   const inputs = macro.steps.some((step) => step.t !== "delay");
   const steps = macro.steps.length > 0 ? stepList(store, activity, macro) : null;
   return h(
     "div",
     { class: "mac-sheet", on: { scroll: () => steps?.follow() } },
-    recording && recordingZone(macro),
+    recording && recordingZone(macro, figures),
     inputs && section(t("mac.timeline"), msText(figures.totalDelayMs), drawTimeline(timelineOf(macro.steps, macro.playback))),
     !recording && figures.unreleased > 0 && notice({ tone: "warn", text: t("mac.unbalanced", { n: figures.unreleased }) }),
     steps ? section(t("mac.steps"), macro.steps.length, steps.el) : !recording && emptyMacro(store, activity, macro),

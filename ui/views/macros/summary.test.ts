@@ -1,8 +1,8 @@
 import { afterEach, describe, expect, it } from "vitest";
 import type { StepBody } from "../../formats";
 import { setLang } from "../../i18n";
-import { withStepIds, type Macro, type MacroMode } from "../../model";
-import { macroSummary, playbackFigures } from "./summary";
+import { createStore, withStepIds, type Macro, type MacroMode } from "../../model";
+import { figuresOf, macroSummary, playbackFigures } from "./summary";
 
 const macro = (mode: MacroMode, delays: number[], count = 1, gapMs = 0): Macro => ({
   id: "m", name: "m", group: "g", runOn: "device", playback: { mode, count, gapMs },
@@ -27,5 +27,16 @@ describe("a macro's summary and figures", () => {
     setLang("fr");
     expect(macroSummary(macro("hold", [10], 1, 90))).toBe("∞ · 10,0/s");
     expect(macroSummary(macro("repeat", [1500], 2, 0))).toBe("×2 · 3\u202f000 ms");
+  });
+});
+
+describe("figures shared within a render", () => {
+  it("follow a step edited in place", () => {
+    const store = createStore({ saveConfig: () => {} });
+    store.addMacro(macro("once", [40, 10]));
+    const shown = () => figuresOf(store, store.macro("m")!).totalDelayMs;
+    expect(shown()).toBe(50);
+    store.updateMacro("m", (m) => void ((m.steps[1] as { ms: number }).ms = 100));
+    expect(shown()).toBe(110);
   });
 });
